@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace platform {
+
+// The game's texts are GEORGIAN-PS bytes; these turn them into what a widget shows and back.
+//
+// When a font family named "Geo_Times" is installed, it addresses Georgian by the GEORGIAN-PS code points, so
+// the bytes are shown unconverted (one byte, one character) in it. Otherwise the bytes become Unicode Georgian,
+// shown in a Georgian serif that stands in for that family (see InstallGeorgianFont).
+QString ToDisplay(const std::string& georgianPs);
+std::string FromDisplay(const QString& shown);
+
+// Call first in main, before any font or widget resolves a family: makes "Geo_Times" resolve to an installed
+// Georgian serif unless the real family is present.
+void InstallGeorgianFont();
+
+// True when the real "Geo_Times" family is installed.
+bool HasNativeGeoTimes();
+
+// Forces the answer of HasNativeGeoTimes (for tests); resets with std::nullopt-like -1.
+void OverrideNativeGeoTimes(int hasIt);
+
+inline constexpr const char* GeorgianFontFamily = "Geo_Times";
+
+} // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Random.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quizdata {
+
+// One quiz question: texts are GEORGIAN-PS bytes, Correct the number 1..4 of the right answer.
+struct questions {
+    std::string Question;
+    std::string Answer1;
+    std::string Answer2;
+    std::string Answer3;
+    std::string Answer4;
+    std::uint8_t Correct = 0;
+};
+
+// The question pool ("question.txt", three tiers of rising difficulty) and the used-question register
+// ("number.txt", written back as "Number.txt"). One instance for the run; a fresh one is all zero.
+class QuestionPool {
+public:
+    static constexpr std::int32_t BankSize = 5000;
+
+    QuestionPool();
+
+    // Reads "question.txt" then the register from the working directory. Raises FileError or ConversionError at
+    // the failing step; what was stored before it stays. More than 5000 questions: the first 5000 are loaded and
+    // the counts lowered, tier 3 first, to describe what was loaded.
+    void LoadQuestionPool();
+
+    // Writes "Number.txt": the count, then the marked bank indices in ascending order.
+    void SaveUsedRegister();
+
+    // Clears every mark and the count in memory; the file is untouched.
+    void ClearUsedRegister();
+
+    // Chooses an unmarked question of tier 1..3 uniformly, marks it and returns its bank index. Always ends:
+    // a tier with no question, or lying outside the bank, raises PoolError naming the tier; a tier whose
+    // questions are all marked has its marks cleared first.
+    std::int32_t DrawQuestion(int tier, platform::Random& random);
+
+    // The new game's clear rule: Tier3Count - UsedCount below 15 (signed 32-bit).
+    bool RegisterRunsLow() const;
+
+    std::vector<questions> QuestionBank; // indexed 1..5000; index 0 unused
+    std::int32_t Tier1Count = 0;
+    std::int32_t Tier2Count = 0;
+    std::int32_t Tier3Count = 0;
+    std::vector<bool> UsedFlags;         // indexed 1..5000
+    std::int32_t UsedCount = 0;
+    bool DrawDone = false;
+};
+
+// a - b in signed 32-bit arithmetic, wrapping as the register rules are defined.
+std::int32_t Difference32(std::int32_t a, std::int32_t b);
+
+} // namespace quizdata

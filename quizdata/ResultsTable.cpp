@@ -1,0 +1,66 @@
+#include "quizdata/ResultsTable.h"
+
+#include <array>
+
+namespace quizdata {
+namespace {
+
+constexpr const char* ResultsFile = "results.txt";
+
+} // namespace
+
+std::string PrizeText(std::uint8_t level) {
+    static const std::array<const char*, 16> prizes = {
+        "00.000", "20",  "30",    "40",    "50",    "100",   "200",    "400",
+        "800",    "1.200", "1.500", "3.000", "4.000", "8.000", "15.000", "20.000",
+    };
+    if (level < prizes.size()) {
+        return std::string(prizes[level]) + "  ";
+    }
+    return std::to_string(level) + "  ";
+}
+
+std::string ResultLine(std::uint8_t level, const std::string& name) { return PrizeText(level) + name; }
+
+ResultEntry ReadResultEntry(TextFile& f) {
+    ResultEntry entry;
+    entry.level = static_cast<std::uint8_t>(ReadInteger(f));
+    SkipLine(f);
+    entry.name = ReadLine(f);
+    SkipLine(f);
+    return entry;
+}
+
+void RecordResult(const std::string& name, std::uint8_t level) {
+    TextFile f;
+    OpenForReading(f, ResultsFile);
+    std::array<ResultEntry, ResultRows> table;
+    for (ResultEntry& entry : table) {
+        entry = ReadResultEntry(f);
+    }
+    for (int i = 0; i < ResultRows; ++i) {
+        if (table[i].level < level) {
+            for (int j = ResultRows - 1; j > i; --j) {
+                table[j] = std::move(table[j - 1]);
+            }
+            std::string clean = name;
+            for (char& c : clean) {
+                if (static_cast<unsigned char>(c) < 32) {
+                    c = ' ';
+                }
+            }
+            table[i] = ResultEntry{level, std::move(clean)};
+            break;
+        }
+    }
+    OpenForWriting(f, ResultsFile);
+    for (const ResultEntry& entry : table) {
+        WriteInteger(f, entry.level);
+        EndLine(f);
+        WriteText(f, entry.name);
+        EndLine(f);
+    }
+    CloseFile(f);
+}
+
+} // namespace quizdata

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "quizdata/TextFile.h"
+
+#include <cstdint>
+#include <string>
+
+namespace quizdata {
+
+// One row of "results.txt": the prize level kept and the player's name (GEORGIAN-PS bytes, may be empty).
+struct ResultEntry {
+    std::uint8_t level = 0;
+    std::string name;
+};
+
+constexpr int ResultRows = 10;
+
+// The prize of a level followed by two blanks: "00.000  " for 0, "20  " .. "20.000  " for 1..15; above 15 the
+// level's decimal number and two blanks.
+std::string PrizeText(std::uint8_t level);
+
+// PrizeText(level) followed directly by the name: one row of the results window.
+std::string ResultLine(std::uint8_t level, const std::string& name);
+
+// Reads the next entry from a file open for reading: a level line (low 8 bits) and a name line. Past the end of
+// the file an entry reads as level 0 with an empty name. Raises FileError 106 on a malformed level.
+ResultEntry ReadResultEntry(TextFile& f);
+
+// Ranks (name, level) into "results.txt": it goes before the first entry of a strictly lower level, the tenth
+// drops out, and all ten are written back (even when nothing changed). The file must exist: a missing one raises
+// FileError 2 and is not created. Bytes below 32 in the name are written as blanks so the table keeps its lines.
+void RecordResult(const std::string& name, std::uint8_t level);
+
+} // namespace quizdata
