@@ -1,0 +1,315 @@
+#include "quizdata/QuestionPool.h"
+
+#include "PoolFixtures.h"
+#include "quizdata/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace quizdata;
+using namespace testsupport;
+
+namespace {
+
+int Marks(const QuestionPool& pool) {
+    int marks = 0;
+    for (int n = 1; n <= QuestionPool::BankSize; ++n) {
+        marks += pool.UsedFlags[n] ? 1 : 0;
+    }
+    return marks;
+}
+
+std::string ErrorOf(QuestionPool& pool) {
+    try {
+        pool.LoadQuestionPool();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(QuestionFile, LoadsBlocksInFileOrderWithTierCounts) {
+    WorkingDirectory dir;
+    WritePool(3, 2, 4);
+    WriteFile("number.txt", "0\r\n");
+    QuestionPool pool;
+    pool.LoadQuestionPool();
+    EXPECT_EQ(pool.Tier1Count, 3);
+    EXPECT_EQ(pool.Tier2Count, 2);
+    EXPECT_EQ(pool.Tier3Count, 4);
+    EXPECT_EQ(pool.QuestionBank[1].Question, "Q1");
+    EXPECT_EQ(pool.QuestionBank[9].Answer4, "A9.4");
+    EXPECT_EQ(pool.QuestionBank[9].Correct, 2);
+    EXPECT_EQ(pool.QuestionBank[10].Question, ""); // past the last block: empty
+    EXPECT_EQ(pool.QuestionBank[10].Correct, 0);
+}
+
+TEST(QuestionFile, HeaderOnOneLineOrThreeLoadsAlike) {
+    WorkingDirectory dir;
+    WriteFile("number.txt", "0\r\n");
+    std::string threeLines = PoolText(1, 1, 1);
+    threeLines.replace(0, threeLines.find("\r\n"), "\r\n1\r\n 1\r\n\t1 trailing words");
+    WriteFile("question.txt", threeLines);
+    QuestionPool pool;
+    pool.LoadQuestionPool();
+    EXPECT_EQ(pool.Tier1Count + pool.Tier2Count + pool.Tier3Count, 3);
+    EXPECT_EQ(pool.QuestionBank[1].Question, "Q1");
+    EXPECT_EQ(pool.QuestionBank[3].Answer1, "A3.1");
+}
+
+TEST(QuestionFile, CorrectLineKeepsTheLowEightBits) {
+    const std::pair<const char*, int> cases[] = {{"2", 2}, {"258", 2}, {"-1", 255}, {" 4", 4}, {"$3", 3}};
+    WorkingDirectory dir;
+    WriteFile("number.txt", "0\r\n");
+    for (const auto& [line, expected] : cases) {
+        WriteFile("question.txt", "1 0 0\r\n" + Block(1, line));
+        QuestionPool pool;
+        pool.LoadQuestionPool();
+        EXPECT_EQ(pool.QuestionBank[1].Correct, expected) << line;
+    }
+}
+
+TEST(QuestionFileFailures, MissingFileLoadsNothingAndLeavesTheRegister) {
+    WorkingDirectory dir;
+    WriteFile("number.txt", RegisterText(2, {1, 2}));
+    QuestionPool pool;
+    EXPECT_EQ(ErrorOf(pool), "File not found");
+    EXPECT_EQ(pool.Tier1Count + pool.Tier2Count + pool.Tier3Count, 0);
+    EXPECT_EQ(pool.UsedCount, 0);
+    EXPECT_EQ(Marks(pool), 0);
+}
+
+TEST(QuestionFileFailures, MalformedCountKeepsTheCountsReadBefore) {
+    WorkingDirectory dir;
+    WriteFile("number.txt", RegisterText(1, {1}));
+    WriteFile("question.txt", "4 2q 3\r\n" + Block(1, "1"));
+    QuestionPool pool;
+    EXPECT_EQ(ErrorOf(pool), "Invalid numeric input");
+    EXPECT_EQ(pool.Tier1Count, 4);
+    EXPECT_EQ(pool.Tier2Count, 0);
+    EXPECT_EQ(pool.UsedCount, 0); // the register is not read
+}
+
+TEST(QuestionFileFailures, MalformedCorrectLineKeepsEarlierBlocksAndTheFailingTexts) {
+    WorkingDirectory dir;
+    WriteFile("number.txt", RegisterText(1, {1}));
+    WriteFile("question.txt", "3 0 0\r\n" + Block(1, "1") + Block(2, "x") + Block(3, "3"));
+    QuestionPool pool;
+    EXPECT_EQ(ErrorOf(pool), "'x' is not a valid integer value");
+    EXPECT_EQ(pool.Tier1Count, 3);
+    EXPECT_EQ(pool.QuestionBank[1].Correct, 1);
+    EXPECT_EQ(pool.QuestionBank[2].Question, "Q2");
+    EXPECT_EQ(pool.QuestionBank[2].Answer4, "A2.4");
+    EXPECT_EQ(pool.QuestionBank[2].Correct, 0);
+    EXPECT_EQ(pool.QuestionBank[3].Question, "");
+    EXPECT_EQ(Marks(pool), 0);
+}
+
+TEST(QuestionFileFailures, FewerBlocksThanAnnouncedFailsOnAnEmptyText) {
+    WorkingDirectory dir;
+    WriteFile("number.txt", "0\r\n");
+    WriteFile("question.txt", PoolText(2, 2, 2, 4));
+    QuestionPool pool;
+    EXPECT_EQ(ErrorOf(pool), "'' is not a valid integer value");
+    EXPECT_EQ(pool.QuestionBank[4].Question, "Q4");
+    EXPECT_EQ(pool.QuestionBank[5].Question, "");
+}
+
+TEST(QuestionFileFailures, MoreThan5000QuestionsLoadsTheFirst5000) {
+    WorkingDirectory dir;
+    WriteFile("number.txt", "0\r\n");
+    WriteFile("question.txt", PoolText(2000, 2000, 1500, 5001));
+    QuestionPool pool;
+    pool.LoadQuestionPool();
+    EXPECT_EQ(pool.Tier1Count, 2000);
+    EXPECT_EQ(pool.Tier2Count, 2000);
+    EXPECT_EQ(pool.Tier3Count, 1000); // tier 3 gives way first
+    EXPECT_EQ(pool.QuestionBank[5000].Question, "Q5000");
+
+    WriteFile("question.txt", PoolText(3000, 2500, 10, 5000));
+    pool.LoadQuestionPool();
+    EXPECT_EQ(pool.Tier3Count, 0);
+    EXPECT_EQ(pool.Tier2Count, 2000);
+    EXPECT_EQ(pool.Tier1Count, 3000);
+}
+
+TEST(RegisterFile, MissingRegisterLeavesTheBankCompleteAndNoMarks) {
+    WorkingDirectory dir;
+    WritePool(5, 5, 5);
+    QuestionPool pool;
+    EXPECT_EQ(ErrorOf(pool), "File not found");
+    EXPECT_EQ(pool.QuestionBank[15].Question, "Q15");
+    EXPECT_EQ(pool.UsedCount, 0);
+    EXPECT_EQ(Marks(pool), 0);
+}
+
+TEST(RegisterFile, MarksIndicesSkippingOutOfRangeAndKeepingTheCount) {
+    WorkingDirectory dir;
+    WritePool(40, 40, 40);
+    WriteFile("number.txt", RegisterText(7, {3, 3, 0, 5001, -4, 120}) /* one line short */);
+    QuestionPool pool;
+    pool.LoadQuestionPool();
+    EXPECT_EQ(pool.UsedCount, 7); // the count line, not the marks
+    EXPECT_TRUE(pool.UsedFlags[3]);
+    EXPECT_TRUE(pool.UsedFlags[120]);
+    EXPECT_EQ(Marks(pool), 2);
+}
+
+TEST(RegisterFile, MalformedIndexKeepsTheMarksBefore) {
+    WorkingDirectory dir;
+    WritePool(40, 40, 40);
+    WriteFile("number.txt", "3\r\n4\r\nfive\r\n6\r\n");
+    QuestionPool pool;
+    EXPECT_EQ(ErrorOf(pool), "Invalid numeric input");
+    EXPECT_EQ(pool.UsedCount, 3);
+    EXPECT_TRUE(pool.UsedFlags[4]);
+    EXPECT_FALSE(pool.UsedFlags[6]);
+}
+
+TEST(RegisterFile, ResetRuleAtLoadAroundItsBoundary) {
+    // Tier3Count 100: a count of 96 leaves fewer than 5 and rewrites the file; 95 stays.
+    WorkingDirectory dir;
+    WritePool(100, 100, 100);
+    std::vector<int> indices;
+    for (int n = 1; n <= 96; ++n) {
+        indices.push_back(n);
+    }
+    WriteFile("number.txt", RegisterText(96, indices));
+    QuestionPool pool;
+    pool.LoadQuestionPool();
+    EXPECT_EQ(pool.UsedCount, 0);
+    EXPECT_EQ(Marks(pool), 0);
+    EXPECT_EQ(ReadFile("number.txt"), "0\r\n");
+
+    indices.pop_back();
+    WriteFile("number.txt", RegisterText(95, indices));
+    pool.LoadQuestionPool();
+    EXPECT_EQ(pool.UsedCount, 95);
+    EXPECT_EQ(Marks(pool), 95);
+    EXPECT_EQ(ReadFile("number.txt"), RegisterText(95, indices));
+}
+
+TEST(RegisterFile, HugeCountPastTheEndEndsPromptly) {
+    WorkingDirectory dir;
+    std::string text = "-2000000000 10 2000000000\r\n";
+    for (int n = 1; n <= 10; ++n) {
+        text += Block(n, "1");
+    }
+    WriteFile("question.txt", text);
+    WriteFile("number.txt", "1999999000\r\n1\r\n");
+    QuestionPool pool;
+    EXPECT_NO_THROW(pool.LoadQuestionPool());
+    EXPECT_TRUE(pool.UsedFlags[1]);
+}
+
+TEST(NewGameRule, ClearsWhenFewerThan15Remain) {
+    struct Case {
+        int tier3, used;
+        bool clears;
+    };
+    const Case cases[] = {{100, 86, true}, {100, 85, false}, {14, 0, true}, {15, 0, false}, {10, -5, false}, {-2147483600, 100, false}};
+    for (const Case& c : cases) {
+        QuestionPool pool;
+        pool.Tier3Count = c.tier3;
+        pool.UsedCount = c.used;
+        EXPECT_EQ(pool.RegisterRunsLow(), c.clears) << c.tier3 << " " << c.used;
+    }
+    QuestionPool pool;
+    pool.UsedFlags[7] = true;
+    pool.UsedCount = 1;
+    pool.ClearUsedRegister();
+    EXPECT_EQ(pool.UsedCount, 0);
+    EXPECT_EQ(Marks(pool), 0);
+}
+
+TEST(SavedRegister, CountThenMarkedIndicesAscending) {
+    WorkingDirectory dir;
+    WritePool(30, 30, 30);
+    WriteFile("number.txt", "0\r\n");
+    QuestionPool pool;
+    pool.LoadQuestionPool();
+    platform::Random random(5);
+    std::vector<int> drawn;
+    for (int tier : {3, 1, 2, 1, 3}) {
+        drawn.push_back(pool.DrawQuestion(tier, random));
+    }
+    pool.SaveUsedRegister();
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(ReadFile("number.txt"), RegisterText(5, drawn));
+
+    QuestionPool again;
+    again.LoadQuestionPool();
+    EXPECT_EQ(again.UsedCount, 5);
+    for (int n : drawn) {
+        EXPECT_TRUE(again.UsedFlags[n]);
+    }
+}
+
+TEST(Draw, StaysInItsTierAndNeverRepeatsUntilTheTierIsSpent) {
+    QuestionPool pool;
+    pool.Tier1Count = 6;
+    pool.Tier2Count = 5;
+    pool.Tier3Count = 7;
+    platform::Random random(11);
+    const std::pair<int, int> ranges[] = {{1, 6}, {7, 11}, {12, 18}};
+    for (int tier = 1; tier <= 3; ++tier) {
+        const auto [first, last] = ranges[tier - 1];
+        std::set<int> seen;
+        for (int i = first; i <= last; ++i) {
+            const int n = pool.DrawQuestion(tier, random);
+            EXPECT_GE(n, first);
+            EXPECT_LE(n, last);
+            EXPECT_TRUE(seen.insert(n).second) << "question " << n << " drawn twice";
+        }
+        // Every question of the tier is marked: the next draw starts the tier over and still ends.
+        const int before = pool.UsedCount;
+        const int n = pool.DrawQuestion(tier, random);
+        EXPECT_GE(n, first);
+        EXPECT_LE(n, last);
+        EXPECT_EQ(pool.UsedCount, before - (last - first + 1) + 1);
+    }
+}
+
+TEST(Draw, EveryUnmarkedQuestionEquallyLikely) {
+    QuestionPool pool;
+    pool.Tier1Count = 4;
+    platform::Random random(2024);
+    std::array<int, 5> hits{};
+    const int rounds = 8000;
+    for (int i = 0; i < rounds; ++i) {
+        pool.UsedFlags[2] = true; // one question stays marked
+        pool.UsedFlags[1] = pool.UsedFlags[3] = pool.UsedFlags[4] = false;
+        ++hits[pool.DrawQuestion(1, random)];
+    }
+    EXPECT_EQ(hits[2], 0);
+    for (int n : {1, 3, 4}) {
+        EXPECT_NEAR(hits[n], rounds / 3, rounds / 30) << n;
+    }
+}
+
+TEST(Draw, ImpossibleTiersRaiseAClearError) {
+    QuestionPool pool;
+    pool.Tier1Count = 5;
+    pool.Tier2Count = 0;
+    pool.Tier3Count = -3;
+    platform::Random random(1);
+    const std::pair<int, const char*> cases[] = {
+        {2, "Question tier 2 holds no questions"},
+        {3, "Question tier 3 holds no questions"},
+        {4, "There is no question tier 4"},
+    };
+    for (const auto& [tier, message] : cases) {
+        try {
+            pool.DrawQuestion(tier, random);
+            ADD_FAILURE() << tier;
+        } catch (const PoolError& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+    pool.Tier1Count = -10;
+    pool.Tier2Count = 5;
+    EXPECT_THROW(pool.DrawQuestion(2, random), PoolError); // would index below the bank
+}

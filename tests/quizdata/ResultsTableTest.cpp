@@ -1,0 +1,151 @@
+#include "quizdata/ResultsTable.h"
+
+#include "WorkingDirectory.h"
+
+#include <gtest/gtest.h>
+
+using namespace quizdata;
+using namespace testsupport;
+
+namespace {
+
+std::string TableText(const std::vector<ResultEntry>& entries) {
+    std::string text;
+    for (const ResultEntry& e : entries) {
+        text += std::to_string(e.level) + "\r\n" + e.name + "\r\n";
+    }
+    return text;
+}
+
+std::vector<ResultEntry> ReadTable() {
+    TextFile f;
+    OpenForReading(f, "results.txt");
+    std::vector<ResultEntry> table;
+    for (int i = 0; i < ResultRows; ++i) {
+        table.push_back(ReadResultEntry(f));
+    }
+    CloseFile(f);
+    return table;
+}
+
+std::vector<int> Levels(const std::vector<ResultEntry>& table) {
+    std::vector<int> levels;
+    for (const ResultEntry& e : table) {
+        levels.push_back(e.level);
+    }
+    return levels;
+}
+
+} // namespace
+
+TEST(PrizeTexts, EveryLevelAndBeyond) {
+    const char* expected[] = {"00.000  ", "20  ",    "30  ",    "40  ",    "50  ",    "100  ",
+                              "200  ",    "400  ",   "800  ",   "1.200  ", "1.500  ", "3.000  ",
+                              "4.000  ",  "8.000  ", "15.000  ", "20.000  "};
+    for (int level = 0; level <= 15; ++level) {
+        EXPECT_EQ(PrizeText(static_cast<std::uint8_t>(level)), expected[level]);
+    }
+    EXPECT_EQ(PrizeText(16), "16  ");
+    EXPECT_EQ(PrizeText(255), "255  ");
+    EXPECT_EQ(ResultLine(0, "nino"), "00.000  nino");
+    EXPECT_EQ(ResultLine(15, ""), "20.000  ");
+}
+
+TEST(Ranking, NewResultGoesBeforeTheFirstStrictlyLowerLevel) {
+    struct Case {
+        const char* name;
+        std::vector<int> before;
+        int level;
+        std::vector<int> after;
+        int index; // where the new name lands, -1 when it does not enter
+    };
+    const Case cases[] = {
+        {"best of all", {15, 10, 10, 5, 0, 0, 0, 0, 0, 0}, 15, {15, 15, 10, 10, 5, 0, 0, 0, 0, 0}, 1},
+        {"below equals", {15, 10, 10, 5, 0, 0, 0, 0, 0, 0}, 10, {15, 10, 10, 10, 5, 0, 0, 0, 0, 0}, 3},
+        {"top", {9, 8, 7, 6, 5, 4, 3, 2, 1, 1}, 12, {12, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 0},
+        {"not better than the tenth", {9, 8, 7, 6, 5, 4, 3, 2, 1, 1}, 1, {9, 8, 7, 6, 5, 4, 3, 2, 1, 1}, -1},
+        {"level 0 never enters", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, -1},
+        {"level 1 into a fresh table", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        WorkingDirectory dir;
+        std::vector<ResultEntry> before;
+        for (std::size_t i = 0; i < c.before.size(); ++i) {
+            before.push_back({static_cast<std::uint8_t>(c.before[i]), "old" + std::to_string(i)});
+        }
+        WriteFile("results.txt", TableText(before));
+        RecordResult("new", static_cast<std::uint8_t>(c.level));
+        const auto after = ReadTable();
+        EXPECT_EQ(Levels(after), c.after) << c.name;
+        for (int i = 0; i < ResultRows; ++i) {
+            if (i == c.index) {
+                EXPECT_EQ(after[i].name, "new") << c.name;
+            } else {
+                EXPECT_NE(after[i].name, "new") << c.name << " row " << i;
+            }
+        }
+        // Older entries keep their order.
+        std::vector<std::string> olds;
+        for (const auto& e : after) {
+            if (e.name != "new") {
+                olds.push_back(e.name);
+            }
+        }
+        for (std::size_t i = 0; i < olds.size(); ++i) {
+            EXPECT_EQ(olds[i], "old" + std::to_string(i)) << c.name;
+        }
+        EXPECT_EQ(ReadFile("results.txt").size(), TableText(after).size()) << c.name;
+    }
+}
+
+TEST(ResultsFile, ShortAndEmptyFilesAreCompletedToTenEntries) {
+    for (const std::string& start : {std::string(), std::string("7\r\nana\r\n3\r\n")}) {
+        WorkingDirectory dir;
+        WriteFile("results.txt", start);
+        RecordResult("beka", 5);
+        const auto table = ReadTable();
+        const std::string text = ReadFile("results.txt");
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 20);
+        EXPECT_EQ(table[start.empty() ? 0 : 1].name, "beka");
+    }
+}
+
+TEST(ResultsFile, MissingFileIsNotCreated) {
+    WorkingDirectory dir;
+    try {
+        RecordResult("x", 3);
+        FAIL();
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.Code, 2);
+    }
+    EXPECT_FALSE(std::filesystem::exists("results.txt"));
+}
+
+TEST(ResultsFile, MalformedLevelWritesNothing) {
+    WorkingDirectory dir;
+    const std::string text = "5\r\na\r\nfive\r\nb\r\n";
+    WriteFile("results.txt", text);
+    EXPECT_THROW(RecordResult("x", 9), FileError);
+    EXPECT_EQ(ReadFile("results.txt"), text);
+}
+
+TEST(ResultsFile, LevelKeepsItsLowEightBitsAndNamesTheirBlanks) {
+    WorkingDirectory dir;
+    WriteFile("results.txt", "261\r\n  two  blanks \r\n");
+    TextFile f;
+    OpenForReading(f, "results.txt");
+    const ResultEntry e = ReadResultEntry(f);
+    EXPECT_EQ(e.level, 5);
+    EXPECT_EQ(e.name, "  two  blanks ");
+}
+
+TEST(ResultsFile, ControlBytesInANameBecomeBlanks) {
+    WorkingDirectory dir;
+    WriteFile("results.txt", "");
+    RecordResult(std::string("a\rb\nc\x1A" "d\x01", 8), 4);
+    const auto table = ReadTable();
+    EXPECT_EQ(table[0].name, "a b c d ");
+    EXPECT_EQ(table[0].level, 4);
+    const std::string text = ReadFile("results.txt");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 20);
+}

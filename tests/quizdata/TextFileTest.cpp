@@ -1,0 +1,295 @@
+#include "quizdata/TextFile.h"
+
+#include "WorkingDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace quizdata;
+using testsupport::ReadFile;
+using testsupport::WorkingDirectory;
+using testsupport::WriteFile;
+
+namespace {
+
+struct IntegerCase {
+    const char* text;
+    std::optional<std::int32_t> value; // nullopt: malformed
+};
+
+const IntegerCase integerCases[] = {
+    {"0", 0},
+    {"+7", 7},
+    {"-0", 0},
+    {"007", 7},
+    {" 5", 5},
+    {"   -12", -12},
+    {"2147483647", 2147483647},
+    {"-2147483648", INT32_MIN},
+    {"2147483648", std::nullopt},
+    {"-2147483649", std::nullopt},
+    {"0000000000000000000042", 42},
+    {"99999999999999999999", std::nullopt},
+    {"$1F", 31},
+    {"x10", 16},
+    {"X10", 16},
+    {"0x7fffffff", 2147483647},
+    {"0X80000000", INT32_MIN},
+    {"$FFFFFFFF", -1},
+    {"$000000000001", 1},      // leading zeros are not significant
+    {"$100000000", std::nullopt}, // nine significant digits
+    {"0x", std::nullopt},
+    {"$", std::nullopt},
+    {"-$5", std::nullopt},
+    {"+0x5", std::nullopt},
+    {"$G", std::nullopt},
+    {"", std::nullopt},
+    {"   ", std::nullopt},
+    {"+", std::nullopt},
+    {"-", std::nullopt},
+    {"5 ", std::nullopt},
+    {"12abc", std::nullopt},
+    {"\t5", std::nullopt}, // only spaces are skipped before a field
+    {"1.5", std::nullopt},
+    {"\xEF\xBB\xBF" "5", std::nullopt},
+};
+
+class IntegerSyntax : public testing::TestWithParam<IntegerCase> {};
+
+} // namespace
+
+TEST_P(IntegerSyntax, TextToIntegerFollowsTheSyntax) {
+    const IntegerCase& c = GetParam();
+    if (c.value) {
+        EXPECT_EQ(TextToInteger(c.text), *c.value) << '"' << c.text << '"';
+    } else {
+        try {
+            TextToInteger(c.text);
+            ADD_FAILURE() << '"' << c.text << "\" was accepted";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + std::string(c.text) + "' is not a valid integer value");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IntegerSyntax, testing::ValuesIn(integerCases));
+
+TEST(ReadIntegerField, SameSyntaxAsConversionForSingleFields) {
+    WorkingDirectory dir;
+    for (const IntegerCase& c : integerCases) {
+        const std::string text = c.text;
+        // Blanks end a field when reading, so only texts without inner blanks compare one to one.
+        if (text.empty() || text.find_first_of(" \t") != std::string::npos) {
+            continue;
+        }
+        WriteFile("f.txt", text + "\r\n");
+        TextFile f;
+        OpenForReading(f, "f.txt");
+        if (c.value) {
+            EXPECT_EQ(ReadInteger(f), *c.value) << text;
+        } else {
+            try {
+                ReadInteger(f);
+                ADD_FAILURE() << text << " was accepted";
+            } catch (const FileError& e) {
+                EXPECT_EQ(e.Code, 106);
+                EXPECT_STREQ(e.what(), "Invalid numeric input");
+            }
+        }
+    }
+}
+
+TEST(ReadIntegerField, SkipsBlanksAndLinesAndSharesLines) {
+    WorkingDirectory dir;
+    WriteFile("f.txt", "\r\n\r\n \t 12 -3\r\n\x01\x1F$A\r\n12 abc\r\n9");
+    TextFile f;
+    OpenForReading(f, "f.txt");
+    EXPECT_EQ(ReadInteger(f), 12);
+    EXPECT_EQ(ReadInteger(f), -3);
+    SkipLine(f);
+    EXPECT_EQ(ReadInteger(f), 10); // control bytes count as blanks
+    SkipLine(f);
+    EXPECT_EQ(ReadInteger(f), 12);
+    SkipLine(f); // drops " abc" with the line
+    EXPECT_EQ(ReadInteger(f), 9);
+    EXPECT_EQ(ReadInteger(f), 0); // past the end: 0, no error
+    EXPECT_EQ(ReadLine(f), "");
+    SkipLine(f);
+    CloseFile(f);
+}
+
+TEST(ReadIntegerField, AFieldStopsAfter32BytesAndTheRestIsReadNext) {
+    WorkingDirectory dir;
+    const std::string field(32, '1');
+    WriteFile("f.txt", std::string(31, '0') + "7" + "5\r\n");
+    TextFile f;
+    OpenForReading(f, "f.txt");
+    EXPECT_EQ(ReadInteger(f), 7);
+    EXPECT_EQ(ReadInteger(f), 5);
+
+    WriteFile("g.txt", field + "\r\n");
+    OpenForReading(f, "g.txt");
+    EXPECT_THROW(ReadInteger(f), FileError);
+}
+
+TEST(ReadIntegerField, ByteOrderMarkFailsTheFirstField) {
+    WorkingDirectory dir;
+    WriteFile("f.txt", "\xEF\xBB\xBF" "3 4 5\r\n");
+    TextFile f;
+    OpenForReading(f, "f.txt");
+    try {
+        ReadInteger(f);
+        FAIL();
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.Code, 106);
+    }
+}
+
+struct LineEndCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines; // ReadLine then SkipLine, until the end
+};
+
+TEST(TextLines, LineEndsAreCrWithOptionalLf) {
+    const LineEndCase cases[] = {
+        {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+        {"CR alone", "one\rtwo\r", {"one", "two"}},
+        {"CR CR LF keeps an empty line", "one\r\r\ntwo", {"one", "", "two"}},
+        {"LF alone is an ordinary byte", "one\ntwo\nthree\n", {"one\ntwo\nthree\n"}},
+        {"tab kept", "a\tb\r\n", {"a\tb"}},
+        {"byte 26 ends the file", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},
+    };
+    WorkingDirectory dir;
+    for (const LineEndCase& c : cases) {
+        WriteFile("f.txt", c.bytes);
+        TextFile f;
+        OpenForReading(f, "f.txt");
+        std::vector<std::string> got;
+        for (int guard = 0; guard < 10 && !AtEndOfFile(f); ++guard) {
+            got.push_back(ReadLine(f));
+            SkipLine(f);
+        }
+        EXPECT_EQ(got, c.lines) << c.name;
+        EXPECT_EQ(ReadLine(f), "") << c.name;
+        EXPECT_EQ(ReadInteger(f), 0) << c.name;
+        CloseFile(f);
+    }
+}
+
+TEST(TextLines, LfOnlyFileStillYieldsIntegers) {
+    WorkingDirectory dir;
+    WriteFile("f.txt", "1\n2\n3\n");
+    TextFile f;
+    OpenForReading(f, "f.txt");
+    EXPECT_EQ(ReadInteger(f), 1);
+    EXPECT_EQ(ReadInteger(f), 2);
+    SkipLine(f); // no CR: skips to the end
+    EXPECT_EQ(ReadInteger(f), 0);
+}
+
+TEST(TextLines, LongLineIsReadWholeAcrossBuffers) {
+    WorkingDirectory dir;
+    std::string line;
+    for (int i = 0; i < 3 * static_cast<int>(TextFile::BufferSize) + 17; ++i) {
+        line += static_cast<char>('a' + i % 26);
+    }
+    WriteFile("f.txt", line + "\r\nnext\r\n");
+    TextFile f;
+    OpenForReading(f, "f.txt");
+    EXPECT_EQ(ReadLine(f), line);
+    SkipLine(f);
+    EXPECT_EQ(ReadLine(f), "next");
+}
+
+TEST(TextWriting, WritesDecimalAndCrLf) {
+    WorkingDirectory dir;
+    TextFile f;
+    OpenForWriting(f, "out.txt");
+    WriteInteger(f, 0);
+    EndLine(f);
+    WriteInteger(f, -5);
+    EndLine(f);
+    WriteInteger(f, INT32_MIN);
+    EndLine(f);
+    WriteText(f, std::string("\xC0\xC1 x", 4));
+    WriteChar(f, '0');
+    EndLine(f);
+    CloseFile(f);
+    EXPECT_EQ(ReadFile("out.txt"), std::string("0\r\n-5\r\n-2147483648\r\n\xC0\xC1 x0\r\n"));
+}
+
+TEST(TextWriting, OpenForWritingEmptiesAtOnceAndReopenWritesTheBufferOut) {
+    WorkingDirectory dir;
+    WriteFile("out.txt", "old content\r\n");
+    TextFile f;
+    OpenForWriting(f, "out.txt");
+    EXPECT_EQ(ReadFile("out.txt"), "");
+    WriteChar(f, '0');
+    EndLine(f);
+    EXPECT_EQ(ReadFile("out.txt"), ""); // still in the buffer
+    OpenForReading(f, "out.txt");       // reopening writes it out
+    EXPECT_EQ(ReadInteger(f), 0);
+    EXPECT_EQ(ReadFile("out.txt"), "0\r\n");
+}
+
+TEST(TextWriting, LargeOutputPassesThroughTheSmallBuffer) {
+    WorkingDirectory dir;
+    TextFile f;
+    OpenForWriting(f, "big.txt");
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        WriteInteger(f, i);
+        EndLine(f);
+        expected += std::to_string(i) + "\r\n";
+    }
+    CloseFile(f);
+    EXPECT_EQ(ReadFile("big.txt"), expected);
+}
+
+TEST(FileNames, MatchedWithoutRegardToCase) {
+    WorkingDirectory dir;
+    TextFile f;
+    OpenForWriting(f, "number.txt");
+    WriteText(f, "first");
+    CloseFile(f);
+
+    OpenForWriting(f, "Number.txt"); // the same file, keeping its name on disk
+    WriteText(f, "second");
+    CloseFile(f);
+    EXPECT_EQ(ReadFile("number.txt"), "second");
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(e.path().filename(), "number.txt");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+
+    OpenForReading(f, "NUMBER.TXT");
+    EXPECT_EQ(ReadLine(f), "second");
+    CloseFile(f);
+}
+
+TEST(FileNames, ExactMatchFirstElseFirstInNameOrder) {
+    WorkingDirectory dir;
+    WriteFile("b.TXT", "upper");
+    WriteFile("B.txt", "lower");
+    WriteFile("b.txt", "exact");
+    TextFile f;
+    OpenForReading(f, "b.txt");
+    EXPECT_EQ(ReadLine(f), "exact");
+    OpenForReading(f, "b.Txt"); // no exact entry: "B.txt" sorts before "b.TXT"
+    EXPECT_EQ(ReadLine(f), "lower");
+    CloseFile(f);
+}
+
+TEST(FileNames, BackslashSeparatesFoldersMatchedTheSameWay) {
+    WorkingDirectory dir;
+    std::filesystem::create_directory("Sound");
+    WriteFile("Sound/P.wav", "riff");
+    TextFile f;
+    OpenForReading(f, "sound\\p.WAV");
+    EXPECT_EQ(ReadLine(f), "riff");
+    CloseFile(f);
+}
