@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine if needed, builds the game and starts it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KORVELAN_BUILD:-$root/build}
+
+bash "$root/tools/packages.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+if [[ ! -x "$build/app/korvelan" ]]; then
+    echo "Built the data layer, but the game has no window yet: there is nothing to start."
+    exit 0
+fi
+exec bash "$root/tools/korvelan-launcher.sh" --build "$build"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine if needed, builds everything and runs every test with CTest.
+# Starts what the tests need and stops it afterwards: a virtual X display and a sound server with a null sink.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KORVELAN_BUILD:-$root/build}
+
+bash "$root/tools/packages.sh" --with-analysis
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+runtime=$(mktemp -d /tmp/korvelan-run-XXXXXX)
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR=$runtime
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    pulseaudio --kill 2>/dev/null || true
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+# A display of our own, for the tests that start the real program.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$runtime/display" >"$runtime/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [[ -s "$runtime/display" ]] && break; sleep 0.1; done
+export KORVELAN_TEST_DISPLAY=:$(cat "$runtime/display")
+
+# A sound server whose only output is a null sink, so that playback is real but silent.
+if pulseaudio -D --exit-idle-time=-1 --system=false --disallow-exit >"$runtime/pulse.log" 2>&1; then
+    for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+else
+    echo "note: no sound server could be started; playback tests will say so" >&2
+fi
+
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" --timeout 600
