@@ -55,6 +55,9 @@ const IntegerCase integerCases[] = {
     {"\xEF\xBB\xBF" "5", std::nullopt},
 };
 
+// Names the case by its text in the test listing.
+void PrintTo(const IntegerCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
 class IntegerSyntax : public testing::TestWithParam<IntegerCase> {};
 
 } // namespace
