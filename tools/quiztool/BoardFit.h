@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace quiztool {
+
+// The board's room for texts, measured with the fonts the game shows them in.
+inline constexpr int QuestionBoxWidth = 361;
+inline constexpr int QuestionPixelSize = 16;
+inline constexpr int QuestionMaxLines = 2;
+inline constexpr int AnswerMaxWidth = 150;
+inline constexpr int AnswerPixelSize = 13;
+
+// Measures texts as the main window lays them out: the question centred and word-wrapped in the question box,
+// an answer on one line of its label, both in "Geo_Times". Constructing one starts a QGuiApplication for the
+// rest of the process when none runs (on the offscreen platform unless QT_QPA_PLATFORM says otherwise) and,
+// unless a real "Geo_Times" is installed, makes that family resolve to the Georgian serif the game
+// substitutes for it.
+class BoardFit {
+  public:
+    BoardFit();
+    ~BoardFit();
+    BoardFit(const BoardFit&) = delete;
+    BoardFit& operator=(const BoardFit&) = delete;
+
+    // Lines the UTF-8 question wraps into in the question box.
+    int QuestionLines(const std::string& utf8) const;
+    // Width in pixels of the UTF-8 answer on one line.
+    int AnswerWidth(const std::string& utf8) const;
+    // Height in pixels of one line of the question font (for the report of what fits the box's 37 pixels).
+    int QuestionLineSpacing() const;
+    // The family the question font actually resolved to.
+    std::string ResolvedFamily() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace quiztool

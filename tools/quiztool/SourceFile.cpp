@@ -1,0 +1,228 @@
+#include "tools/quiztool/SourceFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace quiztool {
+namespace {
+
+bool IsBlankLine(const std::string& line) {
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// One line of a block: its marker ('?', '=' or '-') and the text after "marker blank".
+struct MarkedLine {
+    char marker = 0;
+    std::string text;
+    bool wellFormed = false; // marker followed by a blank, or the marker alone
+};
+
+MarkedLine Split(const std::string& line) {
+    MarkedLine m;
+    if (line.empty()) {
+        return m;
+    }
+    m.marker = line[0];
+    if (line.size() == 1) {
+        m.wellFormed = true;
+    } else if (line[1] == ' ') {
+        m.wellFormed = true;
+        m.text = line.substr(2);
+    }
+    return m;
+}
+
+struct RawLine {
+    int number;
+    std::string text;
+};
+
+// Checks one block of lines and appends it to the tier when it is well formed.
+void TakeBlock(const std::string& file, const std::vector<RawLine>& block, Tier& tier, Diagnostics& diags) {
+    const MarkedLine head = Split(block[0].text);
+    if (head.marker != '?') {
+        const bool answer = head.marker == '=' || head.marker == '-';
+        diags.Error(file, block[0].number,
+                    answer
+                        ? "an answer with no question before it: start the question with \"? \""
+                        : "a question starts with \"? \": put \"? \" before the question, or \"# \" before a "
+                          "comment");
+        return;
+    }
+    if (!head.wellFormed) {
+        diags.Error(file, block[0].number, "put a blank between \"?\" and the question");
+        return;
+    }
+    Entry e;
+    e.line = block[0].number;
+    e.texts[0] = head.text;
+    std::vector<int> marked;
+    bool ok = true;
+    std::size_t k = 1;
+    for (; k < block.size(); ++k) {
+        const MarkedLine m = Split(block[k].text);
+        if (m.marker != '=' && m.marker != '-') {
+            diags.Error(
+                file, block[k].number,
+                "an answer starts with \"= \" (the right one) or \"- \" (a wrong one): mark this line");
+            ok = false;
+            continue;
+        }
+        if (!m.wellFormed) {
+            diags.Error(file, block[k].number,
+                        std::string("put a blank between \"") + m.marker + "\" and the answer");
+            ok = false;
+            continue;
+        }
+        if (k > 4) {
+            diags.Error(
+                file, block[k].number,
+                "a fifth answer: a question has exactly four; remove one, or put an empty line before "
+                "the next question");
+            return;
+        }
+        e.texts[k] = m.text;
+        if (m.marker == '=') {
+            marked.push_back(static_cast<int>(k));
+        }
+    }
+    if (block.size() < 5) {
+        diags.Error(file, e.line,
+                    "the question has " + std::to_string(block.size() - 1) +
+                        " answer lines, it needs exactly four: add the missing ones");
+        return;
+    }
+    if (!ok) {
+        return;
+    }
+    if (marked.empty()) {
+        diags.Error(file, e.line, "no answer is marked right: start the right one with \"= \"");
+        return;
+    }
+    if (marked.size() > 1) {
+        std::string list;
+        for (std::size_t i = 0; i < marked.size(); ++i) {
+            list += (i == 0 ? "" : i + 1 == marked.size() ? " and " : ", ") + std::to_string(marked[i]);
+        }
+        diags.Error(file, e.line + marked[1],
+                    "answers " + list +
+                        " are all marked right: keep \"= \" on one and start the others "
+                        "with \"- \"");
+        return;
+    }
+    e.correct = marked[0];
+    tier.entries.push_back(std::move(e));
+}
+
+} // namespace
+
+Tier ParseSource(const std::string& file, const std::string& text, Diagnostics& diags) {
+    Tier tier;
+    tier.file = file;
+    std::size_t pos = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        pos = 3;
+    }
+    std::vector<RawLine> block;
+    int number = 0;
+    bool skipping = false;
+    auto endBlock = [&] {
+        if (!block.empty()) {
+            TakeBlock(file, block, tier, diags);
+            block.clear();
+        }
+    };
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (IsBlankLine(line)) {
+            endBlock();
+            skipping = false;
+        } else if (skipping) {
+            continue;
+        } else if (line[0] == '#') {
+            if (!block.empty()) {
+                diags.Error(file, number,
+                            "a comment inside a question: move it above the question, after an empty line");
+                // The rest of the broken block would only be reported again.
+                block.clear();
+                skipping = true;
+            }
+        } else {
+            if (line[0] == '?' && !block.empty()) {
+                // Answers never start with "?": this is the next question, so both are still checked.
+                diags.Error(file, number, "a new question starts here: put an empty line before it");
+                endBlock();
+            }
+            block.push_back({number, line});
+        }
+    }
+    endBlock();
+    return tier;
+}
+
+Tier ReadSource(const std::string& path, Diagnostics& diags) {
+    return ParseSource(path, ReadWholeFile(path), diags);
+}
+
+std::string FormatSource(const Tier& tier) {
+    std::string out;
+    for (std::size_t i = 0; i < tier.entries.size(); ++i) {
+        const Entry& e = tier.entries[i];
+        if (i > 0) {
+            out += '\n';
+        }
+        out += "? " + e.texts[0] + '\n';
+        for (int k = 1; k <= 4; ++k) {
+            out += (e.correct == k ? "= " : "- ") + e.texts[static_cast<std::size_t>(k)] + '\n';
+        }
+    }
+    return out;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw ToolError(path + ": cannot read it: " + std::strerror(errno));
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        throw ToolError(path + ": cannot read it: " + std::strerror(errno));
+    }
+    return bytes;
+}
+
+void WriteNewFile(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) {
+        throw ToolError(path + ": cannot create it: " + std::strerror(errno) +
+                        (errno == EEXIST ? " (remove it or extract into another folder)" : ""));
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            throw ToolError(path + ": cannot write it: " + std::strerror(err));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        throw ToolError(path + ": cannot write it: " + std::strerror(errno));
+    }
+}
+
+} // namespace quiztool

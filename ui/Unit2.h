@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+class QLabel;
+class QTextEdit;
+
+namespace ui {
+
+// The results window: ten rows of the best results, best first. It only shows what it is given.
+class TForm2 : public QWidget {
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    // Replaces row 0..9 with a GEORGIAN-PS text; other rows keep theirs.
+    void SetRow(int row, const std::string& georgianPs);
+    // The row as GEORGIAN-PS bytes.
+    std::string Row(int row) const;
+
+    QLabel* Label1;
+    QTextEdit* RichEdit1;
+
+private:
+    std::string rows_[10];
+    void Refresh();
+};
+
+} // namespace ui

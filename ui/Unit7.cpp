@@ -1,0 +1,93 @@
+#include "ui/Unit7.h"
+
+#include "platform/DisplayText.h"
+#include "ui/Author.h"
+#include "ui/FormStyle.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace ui {
+
+std::string WinnerCode(const std::string& georgianPs) {
+    std::string code;
+    for (unsigned char byte : georgianPs) {
+        code += std::to_string(byte);
+    }
+    return code;
+}
+
+TForm7::TForm7(QWidget* parent) : QWidget(parent) {
+    MakeToolWindow(this, "Win", 312, 107, palette().color(QPalette::WindowText));
+
+    Edit1 = new QLineEdit(Shown(Ps("თქვენი სახელი")), this);
+    Edit1->setGeometry(8, 8, 113, 25);
+    Edit1->setFont(GeoFont(15));
+
+    SpeedButton1 = new QPushButton(Shown(Ps("მზადაა")), this);
+    SpeedButton1->setGeometry(8, 40, 113, 25);
+    SpeedButton1->setFont(GeoFont(13));
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    QPalette yellow = SpeedButton1->palette();
+    yellow.setColor(QPalette::ButtonText, QColor(255, 255, 0));
+    SpeedButton1->setPalette(yellow);
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+
+    Edit2 = new QLineEdit(Shown(Ps("პაროლი")), this);
+    Edit2->setGeometry(32, 72, 65, 25);
+    Edit2->setFont(GeoFont(15));
+
+    RichEdit1 = MakeTextBox(this, 128, 8, 175, 91, 12, Qt::white);
+    const std::string lines[] = {
+        Ps("გამომიგზავნეთ თქვენი "),
+        Ps("სახელი და პაროლი. "),
+        "(E-mail:" + Ps(AuthorEmail) + " ) ",
+        Ps("თქვენი სახელი მოხვდება "),
+        Ps(AuthorWebSite) + " ",
+        Ps("საიტის იმ პიროვნებათა "),
+        Ps("სიაში ვინც მოიგო 20.000"),
+    };
+    std::string text;
+    for (const std::string& line : lines) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    SetBoxText(RichEdit1, text);
+
+    setTabOrder(Edit1, Edit2);
+    PlaceAt(this, 214, 187);
+}
+
+void TForm7::SpeedButton1Click() {
+    const std::string name = platform::FromDisplay(Edit1->text());
+    if (name.empty()) {
+        return;
+    }
+    Edit1->setEnabled(false);
+    Edit2->clear();
+    for (unsigned char byte : name) {
+        Edit2->setText(Edit2->text() + QString::number(byte));
+    }
+}
+
+bool TForm7::event(QEvent* e) {
+    // Becoming the active window puts the focus into the first edit box with its text selected, so typing
+    // replaces it. Being shown again while already active changes nothing, so typing goes on undisturbed.
+    if (e->type() == QEvent::WindowActivate) {
+        QLineEdit* first = Edit1->isEnabled() ? Edit1 : Edit2;
+        first->setFocus(Qt::TabFocusReason);
+        first->selectAll();
+    }
+    return QWidget::event(e);
+}
+
+void TForm7::closeEvent(QCloseEvent* e) {
+    // The main window decides: its close saves the register and ends the program, or fails and stays.
+    e->ignore();
+    if (onClose) {
+        onClose();
+    }
+}
+
+} // namespace ui
