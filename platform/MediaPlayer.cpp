@@ -15,8 +15,11 @@
 namespace platform {
 namespace {
 
-// The output's buffer: at 50 ms or less the sink never leaves ActiveState, so keep well above that.
-constexpr std::chrono::milliseconds kSinkBuffer{250};
+// The least buffer asked of the output: at 50 ms or less the sink never leaves ActiveState.
+constexpr std::chrono::milliseconds kMinSinkBuffer{250};
+
+// How often the output's buffer is topped up: a fraction of the buffer, so that it never runs dry.
+constexpr std::chrono::milliseconds kFeedInterval{10};
 
 // How long after a cue's nominal end its output stream is released: the server still holds up to a buffer's
 // worth of it, so releasing at the nominal end would clip the tail.
@@ -43,25 +46,63 @@ std::string OpenPath(const std::string& name) {
 } // namespace
 
 MediaPlayer::MediaPlayer() {
+    feeder_.setTimerType(Qt::PreciseTimer);
+    feeder_.setInterval(kFeedInterval);
+    QObject::connect(&feeder_, &QTimer::timeout, [this] { Feed(); });
     finished_.setSingleShot(true);
     finished_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&finished_, &QTimer::timeout, [this] { StopSink(); });
 }
 
-MediaPlayer::~MediaPlayer() { Close(); }
+MediaPlayer::~MediaPlayer() {
+    Close();
+}
 
 void MediaPlayer::StopSink() noexcept {
+    feeder_.stop();
     finished_.stop();
+    output_ = nullptr;
     if (sink_) {
         sink_->stop();
         sink_.reset();
     }
-    source_.close();
+}
+
+// Hands the output as much of the cue as its buffer takes, then a buffer's worth of silence. The buffer is
+// asked big enough for the whole cue, because with PulseAudio Qt 6.4's sink may stop updating its free space
+// once the first buffer has played, and a stream that must be topped up then stalls for good; a cue written
+// at once cannot. The silence fills the buffer up to the server's start threshold even for a short cue.
+void MediaPlayer::Feed() noexcept {
+    if (output_ == nullptr) {
+        return;
+    }
+    const qsizetype frameBytes = static_cast<qsizetype>(channels_ * sizeof(short));
+    qsizetype room = sink_->bytesFree();
+    room -= room % frameBytes;
+    while (room > 0 && fed_ < pcm_.size()) {
+        const qint64 wrote = output_->write(pcm_.constData() + fed_, std::min(room, pcm_.size() - fed_));
+        if (wrote <= 0) {
+            return;
+        }
+        fed_ += wrote;
+        room -= wrote;
+    }
+    while (room > 0 && padding_ > 0) {
+        static const QByteArray silence(4096, '\0');
+        const qint64 wrote = output_->write(silence.constData(), std::min({room, padding_, silence.size()}));
+        if (wrote <= 0) {
+            return;
+        }
+        padding_ -= wrote;
+        room -= wrote;
+    }
+    if (fed_ >= pcm_.size() && padding_ <= 0) {
+        feeder_.stop();
+    }
 }
 
 void MediaPlayer::Close() noexcept {
     StopSink();
-    source_.setData(QByteArray());
     pcm_.clear();
     frames_ = 0;
     sampleRate_ = 0;
@@ -69,7 +110,9 @@ void MediaPlayer::Close() noexcept {
     open_ = false;
 }
 
-void MediaPlayer::SetFileName(std::string name) { fileName_ = std::move(name); }
+void MediaPlayer::SetFileName(std::string name) {
+    fileName_ = std::move(name);
+}
 
 void MediaPlayer::Open() {
     Close();
@@ -105,7 +148,6 @@ void MediaPlayer::Open() {
     frames_ = frames;
     sampleRate_ = info.samplerate;
     channels_ = info.channels;
-    source_.setData(pcm_);
     open_ = true;
 }
 
@@ -122,16 +164,24 @@ void MediaPlayer::Play() noexcept {
 
     // The default output is looked up at each cue, so that a device or server that comes later is used.
     sink_ = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), format);
-    sink_->setBufferSize(static_cast<qsizetype>(format.bytesForDuration(
-        std::chrono::duration_cast<std::chrono::microseconds>(kSinkBuffer).count())));
-    source_.open(QIODevice::ReadOnly);
-    sink_->start(&source_);
+    // The server grants about half of a large request, hence twice the cue and a second more.
+    const qsizetype least = static_cast<qsizetype>(format.bytesForDuration(
+        std::chrono::duration_cast<std::chrono::microseconds>(kMinSinkBuffer).count()));
+    sink_->setBufferSize(
+        std::max(least, 2 * pcm_.size() + static_cast<qsizetype>(format.bytesForDuration(1000000))));
+    QIODevice* output = sink_->start();
     // Without a server start() fails inside the call and emits nothing, so its error is read right here.
-    if (sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
+    if (output == nullptr || sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
         StopSink();
         return;
     }
+    output_ = output;
+    fed_ = 0;
+    const qsizetype frameBytes = static_cast<qsizetype>(channels_ * sizeof(short));
+    padding_ = sink_->bufferSize() + frameBytes - sink_->bufferSize() % frameBytes;
     started_ = std::chrono::steady_clock::now();
+    Feed();
+    feeder_.start();
     // IdleState says nothing about the end of the cue (the server reports it late), so the end is computed.
     finished_.start(Length() + kReleaseMargin);
 }
@@ -148,6 +198,8 @@ std::chrono::milliseconds MediaPlayer::Length() const {
     return std::chrono::milliseconds{frames_ * 1000 / sampleRate_};
 }
 
-std::int64_t MediaPlayer::ProcessedMicroseconds() const { return sink_ ? sink_->processedUSecs() : 0; }
+std::int64_t MediaPlayer::ProcessedMicroseconds() const {
+    return sink_ ? sink_->processedUSecs() : 0;
+}
 
 } // namespace platform

@@ -2,7 +2,6 @@
 
 #include "platform/AppError.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QTimer>
 
@@ -12,31 +11,32 @@
 #include <string>
 
 class QAudioSink;
+class QIODevice;
 
 namespace platform {
 
 // Raised when a sound file cannot be opened or decoded; what() is libsndfile's own description of the failure
 // ("System error : No such file or directory.", "Format not recognised.", ...).
 class MediaError : public AppError {
-public:
+  public:
     using AppError::AppError;
 };
 
 // A hidden player of wave files: closed, or open on one file that it plays or has finished. The whole file is
-// decoded into memory on Open, so that playing never touches the file system again and the cue's length is known
-// exactly (frames / sample rate), independent of what the audio server reports.
+// decoded into memory on Open, so that playing never touches the file system again and the cue's length is
+// known exactly (frames / sample rate), independent of what the audio server reports.
 //
-// Every member runs on the thread that owns the player (the user-interface thread); a player needs a running Qt
-// event loop for the sink to be fed and for a finished cue to release its stream.
+// Every member runs on the thread that owns the player (the user-interface thread); a player needs a running
+// Qt event loop for the sink to be fed and for a finished cue to release its stream.
 class MediaPlayer {
-public:
+  public:
     MediaPlayer();
     ~MediaPlayer();
     MediaPlayer(const MediaPlayer&) = delete;
     MediaPlayer& operator=(const MediaPlayer&) = delete;
 
-    // Stops any playing and releases the file and its decoded audio. Never fails; closing a closed player does
-    // nothing. Guarantees: !IsOpen(), !IsPlaying(); the file name is kept.
+    // Stops any playing and releases the file and its decoded audio. Never fails; closing a closed player
+    // does nothing. Guarantees: !IsOpen(), !IsPlaying(); the file name is kept.
     void Close() noexcept;
 
     // Sets the name that the next Open uses: a game file name relative to the working directory, folders
@@ -44,14 +44,15 @@ public:
     void SetFileName(std::string name);
     const std::string& FileName() const { return fileName_; }
 
-    // Closes the player if it is open, then opens the file named by FileName() with libsndfile and decodes all
-    // of it. Throws MediaError with libsndfile's message when the file is missing (or a folder of its name is),
-    // unreadable or no sound file libsndfile knows; the player then stays closed.
-    // Guarantees on success: IsOpen(), Frames() and SampleRate() describe the file, nothing plays yet.
+    // Closes the player if it is open, then opens the file named by FileName() with libsndfile and decodes
+    // all of it. Throws MediaError with libsndfile's message when the file is missing (or a folder of its
+    // name is), unreadable or no sound file libsndfile knows; the player then stays closed. Guarantees on
+    // success: IsOpen(), Frames() and SampleRate() describe the file, nothing plays yet.
     void Open();
 
-    // Requires: IsOpen(). Plays the decoded audio from its beginning on the default audio output and returns at
-    // once. A failure to start (no audio device, no sound server) is ignored: the player stays open and silent.
+    // Requires: IsOpen(). Plays the decoded audio from its beginning on the default audio output and returns
+    // at once. A failure to start (no audio device, no sound server) is ignored: the player stays open and
+    // silent.
     void Play() noexcept;
 
     bool IsOpen() const { return open_; }
@@ -69,8 +70,9 @@ public:
     // playing through an output.
     std::int64_t ProcessedMicroseconds() const;
 
-private:
+  private:
     void StopSink() noexcept;
+    void Feed() noexcept;
 
     std::string fileName_;
     bool open_ = false;
@@ -78,9 +80,12 @@ private:
     int sampleRate_ = 0;
     int channels_ = 0;
     QByteArray pcm_; // interleaved signed 16-bit samples in native byte order
-    QBuffer source_;
     std::unique_ptr<QAudioSink> sink_;
+    QIODevice* output_ = nullptr; // the sink's push device, owned by sink_
+    qsizetype fed_ = 0;           // bytes of pcm_ handed to the output so far
+    qsizetype padding_ = 0;       // bytes of silence still to follow the cue
     std::chrono::steady_clock::time_point started_;
+    QTimer feeder_;   // tops up the output's buffer while the cue lasts
     QTimer finished_; // releases the output stream once a cue has sounded to its end
 };
 

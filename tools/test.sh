@@ -16,7 +16,7 @@ export XDG_RUNTIME_DIR=$runtime
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    pulseaudio --kill 2>/dev/null || true
+    [[ -s "$runtime/pulse/pid" ]] && kill "$(cat "$runtime/pulse/pid")" 2>/dev/null || true
     rm -rf "$runtime"
 }
 trap cleanup EXIT
@@ -28,7 +28,11 @@ for _ in $(seq 50); do [[ -s "$runtime/display" ]] && break; sleep 0.1; done
 export KORVELAN_TEST_DISPLAY=:$(cat "$runtime/display")
 
 # A sound server whose only output is a null sink, so that playback is real but silent.
-if pulseaudio -D --exit-idle-time=-1 --system=false --disallow-exit >"$runtime/pulse.log" 2>&1; then
+# Its own runtime folder keeps it apart from any server of the user's desktop; clients find it by PULSE_SERVER.
+mkdir -p "$runtime/pulse"
+if PULSE_RUNTIME_PATH=$runtime/pulse pulseaudio -D --exit-idle-time=-1 --system=false --disallow-exit \
+        >"$runtime/pulse.log" 2>&1; then
+    export PULSE_SERVER=unix:$runtime/pulse/native
     for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 else
     echo "note: no sound server could be started; playback tests will say so" >&2

@@ -1,0 +1,212 @@
+#include "MediaTestSupport.h"
+
+#include "platform/MediaPlayer.h"
+#include "ui/SoundCues.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mediatest::SoundFolder;
+using platform::MediaError;
+using platform::MediaPlayer;
+using testsupport::WriteFile;
+
+// Writes a wave (or other libsndfile) file of the given format holding a rising ramp.
+void WriteSound(const std::string& path, int format, int rate, int channels, sf_count_t frames) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<short> samples(static_cast<std::size_t>(frames * channels));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<short>(i % 2000) * 10;
+    }
+    EXPECT_EQ(sf_writef_short(file, samples.data(), frames), frames);
+    sf_close(file);
+}
+
+struct OpenFault {
+    const char* name;
+    std::function<void()> arrange; // makes the working directory faulty for "sound\p.wav"
+    const char* message;           // libsndfile's own text
+};
+
+void PrintTo(const OpenFault& fault, std::ostream* os) {
+    *os << fault.name;
+}
+
+class MediaPlayerFaults : public ::testing::TestWithParam<OpenFault> {};
+
+TEST_P(MediaPlayerFaults, RaiseLibsndfilesMessageAndLeaveThePlayerClosed) {
+    testsupport::WorkingDirectory wd;
+    mediatest::App();
+    GetParam().arrange();
+    MediaPlayer player;
+    player.SetFileName("sound\\p.wav");
+    try {
+        player.Open();
+        FAIL() << "Open succeeded";
+    } catch (const MediaError& e) {
+        EXPECT_STREQ(e.what(), GetParam().message);
+    }
+    EXPECT_FALSE(player.IsOpen());
+    EXPECT_EQ(player.Frames(), 0);
+    EXPECT_FALSE(player.IsPlaying());
+}
+
+// The first 36 bytes of a PCM wave header: RIFF, WAVE and a complete fmt chunk, but no data chunk.
+std::string HeaderWithoutData() {
+    const unsigned char bytes[] = {'R',  'I',  'F', 'F', 28,   0,    0, 0, 'W', 'A', 'V', 'E',
+                                   'f',  'm',  't', ' ', 16,   0,    0, 0, 1,   0,   1,   0,
+                                   0x22, 0x56, 0,   0,   0x44, 0xAC, 0, 0, 2,   0,   16,  0};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+const char* const kNoSuchFile = "System error : No such file or directory.";
+const char* const kNotRecognised = "Format not recognised.";
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenFaults, MediaPlayerFaults,
+    ::testing::Values(OpenFault{"MissingFolder", [] {}, kNoSuchFile},
+                      OpenFault{"MissingFile", [] { std::filesystem::create_directory("sound"); },
+                                kNoSuchFile},
+                      OpenFault{"FileWhereTheFolderShouldBe", [] { WriteFile("sound", "not a folder"); },
+                                "System error : Not a directory."},
+                      OpenFault{"EmptyFile",
+                                [] {
+                                    std::filesystem::create_directory("sound");
+                                    WriteFile("sound/p.wav", "");
+                                },
+                                kNotRecognised},
+                      OpenFault{"TextFile",
+                                [] {
+                                    std::filesystem::create_directory("sound");
+                                    WriteFile("sound/p.wav",
+                                              "1\r\nThis is a question file, not a sound.\r\n");
+                                },
+                                kNotRecognised},
+                      OpenFault{"FolderNamedLikeTheFile",
+                                [] {
+                                    std::filesystem::create_directory("sound");
+                                    std::filesystem::create_directory("sound/p.wav");
+                                },
+                                kNotRecognised},
+                      OpenFault{"WaveWithoutData",
+                                [] {
+                                    std::filesystem::create_directory("sound");
+                                    WriteFile("sound/p.wav", HeaderWithoutData());
+                                },
+                                "Error in WAV file. No 'data' chunk marker."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MediaPlayer, OpensAndDecodesADeliveredCue) {
+    SoundFolder folder;
+    MediaPlayer player;
+    EXPECT_FALSE(player.IsOpen());
+    player.SetFileName("sound\\p.wav");
+    player.Open();
+    EXPECT_TRUE(player.IsOpen());
+    EXPECT_FALSE(player.IsPlaying()); // opening alone plays nothing
+    EXPECT_EQ(player.SampleRate(), 22050);
+    EXPECT_EQ(player.Channels(), 1);
+    EXPECT_EQ(player.Frames(), 66150);
+    EXPECT_EQ(player.Length(), std::chrono::milliseconds(3000));
+    player.Close();
+    EXPECT_FALSE(player.IsOpen());
+    EXPECT_EQ(player.Frames(), 0);
+    EXPECT_EQ(player.FileName(), "sound\\p.wav");
+}
+
+TEST(MediaPlayer, FindsFolderAndFileWithoutRegardToCase) {
+    testsupport::WorkingDirectory wd;
+    mediatest::App();
+    std::filesystem::create_directory("Sound");
+    WriteSound("Sound/P.Wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 1000);
+    MediaPlayer player;
+    for (const char* name : {"sound\\p.wav", "SOUND/P.WAV"}) {
+        player.SetFileName(name);
+        player.Open();
+        EXPECT_EQ(player.Frames(), 1000) << name;
+    }
+}
+
+struct Format {
+    const char* name;
+    int format;
+    int rate;
+    int channels;
+    sf_count_t frames;
+};
+
+void PrintTo(const Format& format, std::ostream* os) {
+    *os << format.name;
+}
+
+class MediaPlayerFormats : public ::testing::TestWithParam<Format> {};
+
+// Whatever the file's encoding, it is decoded whole and keeps its rate and channels.
+TEST_P(MediaPlayerFormats, DecodeWholeFile) {
+    testsupport::WorkingDirectory wd;
+    mediatest::App();
+    const Format& f = GetParam();
+    WriteSound("cue.wav", f.format, f.rate, f.channels, f.frames);
+    MediaPlayer player;
+    player.SetFileName("cue.wav");
+    player.Open();
+    EXPECT_EQ(player.Frames(), f.frames);
+    EXPECT_EQ(player.SampleRate(), f.rate);
+    EXPECT_EQ(player.Channels(), f.channels);
+    EXPECT_EQ(player.Length(), std::chrono::milliseconds(f.frames * 1000 / f.rate));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, MediaPlayerFormats,
+    ::testing::Values(Format{"Pcm16Mono", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 22050},
+                      Format{"Unsigned8Stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8000, 2, 12345},
+                      Format{"FloatStereo", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 2, 50000},
+                      // More than one read block, not a multiple of it.
+                      Format{"LongPcm24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 48000, 1, 100001},
+                      Format{"NoFrames", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A cue that fails after a good one leaves the player closed: the failed cue's step 1 released the old file.
+TEST(PlaySound, FailedCueAfterAGoodOneLeavesThePlayerClosed) {
+    SoundFolder folder;
+    MediaPlayer player;
+    ui::PlaySound(player, "sound\\y.wav");
+    ASSERT_TRUE(player.IsOpen());
+    std::filesystem::remove("sound/g.wav");
+    EXPECT_THROW(ui::PlaySound(player, "sound\\g.wav"), MediaError);
+    EXPECT_FALSE(player.IsOpen());
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(player.FileName(), "sound\\g.wav");
+    // The next cue tries again from the start.
+    ui::PlaySound(player, "sound\\y.wav");
+    EXPECT_TRUE(player.IsOpen());
+}
+
+TEST(PlaySound, UsesTheRegisteredMainWindowPlayer) {
+    SoundFolder folder;
+    EXPECT_THROW(ui::PlaySound(ui::kRightCue), std::logic_error);
+    MediaPlayer main;
+    ui::SetMainWindowPlayer(&main);
+    ui::PlaySound(ui::kFiftyFiftyCue);
+    EXPECT_EQ(main.FileName(), "sound\\5050.wav");
+    EXPECT_TRUE(main.IsOpen());
+    EXPECT_EQ(main.Frames(), 16538);
+    ui::SetMainWindowPlayer(nullptr);
+    EXPECT_THROW(ui::PlaySound(ui::kRightCue), std::logic_error);
+}
+
+} // namespace
