@@ -1,0 +1,149 @@
+#include "game/Lifelines.h"
+
+#include "game/SoundCues.h"
+
+namespace game {
+
+namespace {
+
+bool IsAnswerNumber(int n) {
+    return n >= 1 && n <= 4;
+}
+
+} // namespace
+
+std::string LetterText(int n) {
+    // GEORGIAN-PS: ა 192, ბ 193, გ 194, დ 195.
+    if (!IsAnswerNumber(n)) {
+        return {};
+    }
+    return std::string(1, static_cast<char>(0xC0 + n - 1)) + ".";
+}
+
+ShownSet ReadShownSet(const GameHost& host) {
+    ShownSet shown{};
+    for (int n = 1; n <= 4; ++n) {
+        shown[static_cast<std::size_t>(n - 1)] = !host.AnswerCaption(n).empty();
+    }
+    return shown;
+}
+
+std::uint8_t DrawShownWrongAnswer(platform::Random& random, std::uint8_t correct, const ShownSet& shown) {
+    bool anyCandidate = false;
+    for (int n = 1; n <= 4; ++n) {
+        anyCandidate = anyCandidate || (n != correct && shown[static_cast<std::size_t>(n - 1)]);
+    }
+    if (!anyCandidate) {
+        return 0;
+    }
+    for (;;) {
+        const auto r = random.Draw(5);
+        if (r != 0 && r != correct && shown[static_cast<std::size_t>(r - 1)]) {
+            return static_cast<std::uint8_t>(r);
+        }
+    }
+}
+
+void GameFlow::Image11Click() {
+    if (!state_.GameStarted || !state_.FiftyFiftyAvailable) {
+        return;
+    }
+    for (int n = 1; n <= 4; ++n) {
+        if (host_.AnswerCaption(n).empty()) {
+            return;
+        }
+    }
+    // The cue first: when it fails the lifeline stays unused and the next click tries again.
+    host_.PlaySound(kFiftyFiftyCue);
+    host_.CrossOutLifeline(LifelineIcon::Image11);
+    state_.FiftyFiftyAvailable = false;
+    host_.SetLifelineCursor(LifelineIcon::Image11, false);
+    host_.ReseedRandom();
+    const std::uint8_t correct = CurrentQuestionRecord().Correct;
+    // Skipping the last one removed makes the two different; skipping the correct one keeps it on the board.
+    int removed = 0;
+    std::int32_t lastRemoved = 0;
+    while (removed < 2) {
+        const auto r = random_.Draw(5);
+        if (r == 0 || r == correct || r == lastRemoved) {
+            continue;
+        }
+        ++removed;
+        lastRemoved = r;
+        host_.EmptyAnswerCaption(r);
+    }
+}
+
+void GameFlow::Image13Click() {
+    // Timer5 runs from the first tick of a right-answer blink to the next question.
+    if (!state_.GameStarted || !state_.PhoneAvailable || TimerRuns(TimerId::Timer5)) {
+        return;
+    }
+    host_.CrossOutLifeline(LifelineIcon::Image13);
+    state_.PhoneAvailable = false;
+    host_.SetLifelineCursor(LifelineIcon::Image13, false);
+    host_.ShowPhoneWindow();
+}
+
+void GameFlow::Image14Click() {
+    if (state_.GameStarted && state_.AudienceAvailable && !TimerRuns(TimerId::Timer5)) {
+        host_.CrossOutLifeline(LifelineIcon::Image14);
+        state_.AudienceAvailable = false;
+        host_.SetLifelineCursor(LifelineIcon::Image14, false);
+        host_.ShowAudienceWindow();
+    }
+    // Showing the window has cast the votes already; the bars stay empty until its timer fills them.
+    for (int n = 1; n <= 4; ++n) {
+        host_.SetGauge(n, 0);
+    }
+}
+
+void PhoneFriend::FormActivate() {
+    const ShownSet shown = ReadShownSet(host_);
+    host_.ReseedRandom();
+    const std::uint8_t correct = flow_.CurrentQuestionRecord().Correct;
+    std::uint8_t named = correct;
+    if (random_.Draw(2) != 0) {
+        // With no wrong answer on the board (between questions, after the money was taken) the friend falls
+        // back to the correct one.
+        if (const auto wrong = DrawShownWrongAnswer(random_, correct, shown); wrong != 0) {
+            named = wrong;
+        }
+    }
+    // A question whose Correct is not 1..4 may leave nothing to name; the label then keeps its text.
+    if (IsAnswerNumber(named)) {
+        host_.SetPhoneAnswer(LetterText(named));
+    }
+}
+
+void AudiencePoll::FormActivate() {
+    AudienceVotes.fill(0);
+    const ShownSet shown = ReadShownSet(host_);
+    host_.ReseedRandom();
+    const std::uint8_t correct = flow_.CurrentQuestionRecord().Correct;
+    for (int vote = 0; vote < 100; ++vote) {
+        std::uint8_t target = correct;
+        if (random_.Draw(3) != 0) {
+            // Votes meant for a wrong answer go to the correct one when no wrong answer is shown.
+            if (const auto wrong = DrawShownWrongAnswer(random_, correct, shown); wrong != 0) {
+                target = wrong;
+            }
+        }
+        // A Correct outside 1..4 names no counter; such a vote is not cast rather than written out of bounds.
+        if (IsAnswerNumber(target)) {
+            ++AudienceVotes[static_cast<std::size_t>(target - 1)];
+        }
+        // Enabling the running timer leaves it alone: the bars fill one interval after the first vote.
+        host_.Timer(TimerId::AudienceTimer1).SetEnabled(true);
+    }
+}
+
+void AudiencePoll::Timer1Timer() {
+    host_.Timer(TimerId::AudienceTimer1).SetEnabled(false);
+    host_.PlayAudienceSound(kAudienceCue);
+    for (int n = 1; n <= 4; ++n) {
+        host_.SetGauge(n, Votes(n));
+    }
+}
+
+} // namespace game

@@ -1,0 +1,572 @@
+#include "GameHarness.h"
+#include "game/SoundCues.h"
+#include "quizdata/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+
+namespace gametest {
+namespace {
+
+using game::LifelineIcon;
+using game::PanelLook;
+using game::TimerId;
+
+constexpr LifelineIcon kIcons[] = {LifelineIcon::Image11, LifelineIcon::Image13, LifelineIcon::Image14};
+
+class GameFlowTest : public GameHarness {};
+
+TEST_F(GameFlowTest, StartLoadsThePoolAndPaintsThePlainBoard) {
+    Start();
+    EXPECT_EQ(pool.Tier1Count, kTier1);
+    EXPECT_EQ(pool.Tier3Count, kTier3);
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(board.Panel(n), PanelLook::PanelPlain);
+    }
+    EXPECT_EQ(board.litBand, 0);
+    EXPECT_FALSE(board.labelsVisible);
+    EXPECT_FALSE(S().GameStarted);
+    EXPECT_TRUE(S().FiftyFiftyAvailable && S().PhoneAvailable && S().AudienceAvailable);
+}
+
+TEST_F(GameFlowTest, FailedLoadLeavesTheBoardUnpainted) {
+    std::filesystem::remove("question.txt");
+    EXPECT_THROW(Start(), quizdata::FileError);
+    EXPECT_FALSE(board.Panel(1).has_value());
+    EXPECT_EQ(board.litBand, -1);
+}
+
+TEST_F(GameFlowTest, ClosingTheWinWindowClosesTheMainWindowWhichSavesTheRegister) {
+    board.onCloseMainWindow = [this] { flow.FormClose(); };
+    game::WinWindowLogic win(board);
+    PlayTo(3);
+    win.FormClose();
+    EXPECT_EQ(board.mainCloseRequests, 1);
+    // Questions 1 to 3 were drawn, so three bank indices are marked.
+    const std::string saved = testsupport::ReadFile("number.txt");
+    EXPECT_EQ(saved.substr(0, 3), "3\r\n") << saved;
+}
+
+TEST_F(GameFlowTest, WholeWonGame) {
+    Start();
+    NewGame();
+    std::set<int> asked;
+    for (int q = 1; q <= 15; ++q) {
+        SCOPED_TRACE("question " + std::to_string(q));
+        ASSERT_EQ(S().Level, q);
+        EXPECT_EQ(TierOf(S().CurrentQuestion), q <= 5 ? 1 : q <= 10 ? 2 : 3);
+        EXPECT_EQ(board.questionText, "Q" + std::to_string(S().CurrentQuestion));
+        asked.insert(S().CurrentQuestion);
+
+        board.mainSounds.clear();
+        Choose(Correct());
+        EXPECT_EQ(board.mainSounds,
+                  q >= 5 ? std::vector<std::string>{game::kSuspenseCue} : std::vector<std::string>{});
+        board.mainSounds.clear();
+        Advance(1500 + 80);
+        if (q < 15) {
+            EXPECT_EQ(board.mainSounds,
+                      std::vector<std::string>{q < 5 ? game::kRightCue : game::kBigRightCue});
+            EXPECT_EQ(board.winShows, 0);
+            Advance(3500);
+        } else {
+            EXPECT_TRUE(board.mainSounds.empty());
+            EXPECT_EQ(board.winShows, 1);
+        }
+    }
+    EXPECT_EQ(asked.size(), 15u);
+    // The win window comes back to the front on every later tick, and nothing else moves.
+    const std::size_t mark = board.Mark();
+    Advance(800);
+    EXPECT_EQ(board.winShows, 11);
+    EXPECT_EQ(board.CallsSince(mark).size(), 10u);
+    EXPECT_EQ(S().Level, 15);
+    EXPECT_EQ(board.litBand, 15);
+    EXPECT_EQ(board.prompts, 0);
+    EXPECT_TRUE(RecordedResults().empty());
+    EXPECT_EQ(board.questionText, "Q" + std::to_string(S().CurrentQuestion));
+}
+
+TEST_F(GameFlowTest, NextQuestionComes3500msAfterTheFirstBlinkTick) {
+    Start();
+    NewGame();
+    const std::int64_t chosen = clock.Now();
+    const std::size_t mark = board.Mark();
+    Choose(Correct());
+    Advance(6000);
+    const std::int64_t firstTick = chosen + 1500 + 80;
+
+    const auto cue = board.CallsSince(mark, "PlaySound");
+    ASSERT_EQ(cue.size(), 1u);
+    EXPECT_EQ(cue[0].time, firstTick);
+    const auto cleared = board.CallsSince(mark, "ClearQuestion");
+    ASSERT_EQ(cleared.size(), 1u);
+    EXPECT_EQ(cleared[0].time, firstTick + 9 * 80);
+    const auto shown = board.CallsSince(mark, "ShowQuestion");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].time, firstTick + 3500);
+    EXPECT_EQ(S().Level, 2);
+}
+
+TEST_F(GameFlowTest, BlinkAlternatesLooksAndEndsPlain) {
+    Start();
+    NewGame();
+    const int k = Correct();
+    const std::size_t mark = board.Mark();
+    ChooseAndReveal(k);
+    Advance(9 * 80);
+    std::vector<std::string> looks;
+    for (const auto& c : board.CallsSince(mark, "PaintAnswerPanel")) {
+        looks.push_back(c.what);
+    }
+    const std::string p = "PaintAnswerPanel " + std::to_string(k) + " ";
+    std::vector<std::string> expected{p + "Chosen"};
+    for (int tick = 1; tick <= 10; ++tick) {
+        expected.push_back(p + (tick % 2 == 1 ? "Chosen" : "Lit"));
+    }
+    expected.push_back(p + "Plain");
+    EXPECT_EQ(looks, expected);
+    EXPECT_EQ(S().BlinkPhase, 0);
+    EXPECT_EQ(S().BlinkTicks, 0);
+}
+
+struct LostCase {
+    int question;
+    int level;                    // Level after the loss
+    std::optional<Result> result; // recorded, when a name is asked
+    const char* cue;
+};
+
+class LostGame : public GameHarness, public ::testing::WithParamInterface<LostCase> {};
+
+TEST_P(LostGame, EndsAtTheFallbackLevel) {
+    const LostCase& c = GetParam();
+    PlayTo(c.question);
+    const int wrong = Wrong();
+    const int correct = Correct();
+    const int index = S().CurrentQuestion;
+    board.names = {"\xCD\xE8\xED\xEE"};
+    int levelDuringPrompt = -1;
+    board.duringPrompt = [&] {
+        levelDuringPrompt = S().Level;
+        Advance(250); // the repaint goes on while the prompt is open
+    };
+    board.mainSounds.clear();
+    AnswerWrong();
+
+    EXPECT_EQ(board.mainSounds.back(), c.cue);
+    EXPECT_EQ(S().Level, c.level);
+    EXPECT_EQ(board.prompts, c.result ? 1 : 0);
+    if (c.result) {
+        EXPECT_EQ(levelDuringPrompt, c.level);
+        EXPECT_EQ(board.litBand, c.level) << "Timer4 lights the kept band during the prompt";
+        EXPECT_EQ(RecordedResults(), std::vector<Result>{*c.result});
+    } else {
+        EXPECT_TRUE(RecordedResults().empty());
+    }
+    EXPECT_FALSE(board.takeMoneyEnabled);
+    for (const auto icon : kIcons) {
+        EXPECT_TRUE(board.Crossed(icon));
+        EXPECT_FALSE(board.HandCursor(icon));
+    }
+    EXPECT_FALSE(S().FiftyFiftyAvailable || S().PhoneAvailable || S().AudienceAvailable);
+    EXPECT_FALSE(board.Runs(TimerId::Timer2));
+    EXPECT_EQ(S().SelectedAnswer, correct);
+    // What stays on the board: the question, its answers, the wrong choice chosen, the right one lit at tick
+    // ten.
+    EXPECT_EQ(board.questionText, "Q" + std::to_string(index));
+    EXPECT_EQ(board.captions[0], "A" + std::to_string(index) + ".1");
+    EXPECT_EQ(board.Panel(wrong), PanelLook::PanelChosen);
+    EXPECT_EQ(board.Panel(correct), PanelLook::PanelLit);
+    // Nothing follows: no next question, no second prompt; the repaint lights the kept level.
+    const std::size_t mark = board.Mark();
+    Advance(10000);
+    EXPECT_TRUE(board.CallsSince(mark, "ShowQuestion").empty());
+    EXPECT_EQ(board.prompts, c.result ? 1 : 0);
+    EXPECT_EQ(board.litBand, c.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, LostGame,
+    ::testing::Values(LostCase{4, 4, std::nullopt, game::kWrongCue},
+                      LostCase{5, 5, std::nullopt, game::kBigWrongCue},
+                      LostCase{9, 5, Result{5, "\xCD\xE8\xED\xEE"}, game::kBigWrongCue},
+                      LostCase{10, 5, Result{5, "\xCD\xE8\xED\xEE"}, game::kBigWrongCue},
+                      LostCase{14, 10, Result{10, "\xCD\xE8\xED\xEE"}, game::kBigWrongCue},
+                      LostCase{15, 10, Result{10, "\xCD\xE8\xED\xEE"}, game::kBigWrongCue}),
+    [](const auto& info) { return "Question" + std::to_string(info.param.question); });
+
+struct TakeMoneyCase {
+    const char* name;
+    void (*enter)(GameHarness&);
+    int recorded; // -1: level 0, which ranks below every entry and so changes nothing
+};
+
+class TakeMoney : public GameHarness, public ::testing::WithParamInterface<TakeMoneyCase> {
+  public:
+    // The harness's steps, for the plain function pointers of the table.
+    static void ToQuestion(GameHarness& h, int n) { static_cast<TakeMoney&>(h).PlayTo(n); }
+    static void Reveal(GameHarness& h, bool right) {
+        auto& t = static_cast<TakeMoney&>(h);
+        t.ChooseAndReveal(right ? t.Correct() : t.Wrong());
+        t.Advance(2 * 80);
+    }
+    static void Suspend(GameHarness& h) {
+        auto& t = static_cast<TakeMoney&>(h);
+        t.Choose(t.Correct());
+        t.Advance(700);
+    }
+    static void Win(GameHarness& h) {
+        auto& t = static_cast<TakeMoney&>(h);
+        t.ChooseAndReveal(t.Correct());
+        t.Advance(160);
+    }
+};
+
+TEST_P(TakeMoney, RecordsTheLevelKeptAndEndsTheGame) {
+    const TakeMoneyCase& c = GetParam();
+    c.enter(*this);
+    const int level = S().Level;
+    ASSERT_TRUE(board.takeMoneyEnabled);
+    board.names = {"Nino"};
+    board.duringPrompt = [this] { Advance(2000); }; // nothing pending may run inside the prompt
+    const int winShows = board.winShows;
+    flow.SpeedButton2Click();
+
+    EXPECT_EQ(board.prompts, 1);
+    const std::vector<Result> expected =
+        c.recorded < 0 ? std::vector<Result>{} : std::vector<Result>{{c.recorded, "Nino"}};
+    EXPECT_EQ(RecordedResults(), expected);
+    EXPECT_EQ(S().Level, level);
+    EXPECT_EQ(S().SelectedAnswer, 5);
+    EXPECT_EQ(S().BlinkTicks, 0);
+    EXPECT_FALSE(board.labelsVisible);
+    EXPECT_TRUE(board.questionText.empty());
+    EXPECT_FALSE(board.takeMoneyEnabled);
+    EXPECT_EQ(board.litBand, 0);
+    for (const auto icon : kIcons) {
+        EXPECT_FALSE(board.Crossed(icon)) << "icons look clean";
+        EXPECT_FALSE(board.HandCursor(icon));
+    }
+    EXPECT_FALSE(S().FiftyFiftyAvailable || S().PhoneAvailable || S().AudienceAvailable);
+    for (const auto id :
+         {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3, TimerId::Timer4, TimerId::Timer5}) {
+        EXPECT_FALSE(board.Runs(id));
+    }
+    // Nothing pending comes back: no verdict, blink, next question, win window or second prompt.
+    const std::size_t mark = board.Mark();
+    Advance(10000);
+    EXPECT_TRUE(board.CallsSince(mark).empty());
+    EXPECT_EQ(board.winShows, winShows);
+    EXPECT_EQ(board.prompts, 1);
+    EXPECT_EQ(S().Level, level);
+    EXPECT_EQ(board.litBand, 0);
+    // A click on the disabled button is not delivered.
+    flow.SpeedButton2Click();
+    EXPECT_EQ(board.prompts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, TakeMoney,
+    ::testing::Values(TakeMoneyCase{"Question1CorrectBlink",
+                                    [](GameHarness& h) {
+                                        TakeMoney::ToQuestion(h, 1);
+                                        TakeMoney::Reveal(h, true);
+                                    },
+                                    1},
+                      TakeMoneyCase{"Question1WrongBlink",
+                                    [](GameHarness& h) {
+                                        TakeMoney::ToQuestion(h, 1);
+                                        TakeMoney::Reveal(h, false);
+                                    },
+                                    -1},
+                      TakeMoneyCase{"MiddleQuestion", [](GameHarness& h) { TakeMoney::ToQuestion(h, 7); }, 6},
+                      TakeMoneyCase{"Suspense",
+                                    [](GameHarness& h) {
+                                        TakeMoney::ToQuestion(h, 7);
+                                        TakeMoney::Suspend(h);
+                                    },
+                                    6},
+                      TakeMoneyCase{"CorrectBlink",
+                                    [](GameHarness& h) {
+                                        TakeMoney::ToQuestion(h, 7);
+                                        TakeMoney::Reveal(h, true);
+                                    },
+                                    7},
+                      TakeMoneyCase{"WrongBlink",
+                                    [](GameHarness& h) {
+                                        TakeMoney::ToQuestion(h, 7);
+                                        TakeMoney::Reveal(h, false);
+                                    },
+                                    6},
+                      TakeMoneyCase{"AfterTheWin",
+                                    [](GameHarness& h) {
+                                        TakeMoney::ToQuestion(h, 15);
+                                        TakeMoney::Win(h);
+                                    },
+                                    15}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PromptCase {
+    const char* name;
+    bool takeMoney;                   // else a wrong answer to question 7
+    std::optional<std::string> typed; // nullopt: Cancel
+    std::vector<Result> recorded;
+};
+
+class NamePrompt : public GameHarness, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(NamePrompt, CancelRecordsNameAndEmptiedRecordsNothing) {
+    const PromptCase& c = GetParam();
+    PlayTo(7);
+    if (c.typed) {
+        board.names = {*c.typed};
+    }
+    if (c.takeMoney) {
+        flow.SpeedButton2Click();
+    } else {
+        AnswerWrong();
+    }
+    EXPECT_EQ(board.prompts, 1);
+    EXPECT_EQ(RecordedResults(), c.recorded);
+    // The rest of the handler ran either way.
+    EXPECT_FALSE(board.takeMoneyEnabled);
+    if (c.takeMoney) {
+        EXPECT_FALSE(board.labelsVisible);
+    } else {
+        EXPECT_TRUE(board.Crossed(LifelineIcon::Image14));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NamePrompt,
+                         ::testing::Values(PromptCase{"LossCancelled", false, std::nullopt, {{5, "Name"}}},
+                                           PromptCase{"LossEmptied", false, "", {}},
+                                           PromptCase{"MoneyCancelled", true, std::nullopt, {{6, "Name"}}},
+                                           PromptCase{"MoneyEmptied", true, "", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PhaseTest : public GameHarness, public ::testing::WithParamInterface<Phase> {};
+
+using RefusedChoice = PhaseTest;
+
+TEST_P(RefusedChoice, ChangesNothing) {
+    Enter(GetParam(), 6);
+    const auto before = S();
+    const bool suspense = board.Runs(TimerId::Timer3);
+    const auto due = board.FakeTimer(TimerId::Timer3).Due();
+    const std::size_t mark = board.Mark();
+    for (int k = 1; k <= 4; ++k) {
+        Choose(k);
+    }
+    EXPECT_TRUE(board.CallsSince(mark).empty()) << board.CallsSince(mark)[0].what;
+    EXPECT_EQ(S().SelectedAnswer, before.SelectedAnswer);
+    EXPECT_EQ(board.Runs(TimerId::Timer3), suspense);
+    EXPECT_EQ(board.FakeTimer(TimerId::Timer3).Due(), due);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, RefusedChoice,
+                         ::testing::Values(Phase::BeforeFirstGame, Phase::Suspense, Phase::CorrectBlink,
+                                           Phase::Pause, Phase::WrongBlink, Phase::Lost, Phase::MoneyTaken,
+                                           Phase::Won),
+                         [](const auto& info) { return PhaseName(info.param); });
+
+TEST_F(GameFlowTest, ChoiceWhileWaitingStartsTheSuspense) {
+    PlayTo(6);
+    board.mainSounds.clear();
+    flow.Label3MouseDown();
+    EXPECT_EQ(S().SelectedAnswer, 3);
+    EXPECT_EQ(board.Panel(3), PanelLook::PanelChosen);
+    EXPECT_TRUE(board.Runs(TimerId::Timer3));
+    EXPECT_EQ(board.mainSounds, std::vector<std::string>{game::kSuspenseCue});
+}
+
+using NewGameIn = PhaseTest;
+
+TEST_P(NewGameIn, StartsAFreshGameThatNothingOldReaches) {
+    Enter(GetParam(), 6);
+    const auto results = RecordedResults();
+    const int prompts = board.prompts;
+    const int reseeds = board.reseeds;
+    NewGame();
+    const int index = S().CurrentQuestion;
+    EXPECT_EQ(board.reseeds, reseeds + 1);
+    EXPECT_EQ(TierOf(index), 1);
+    EXPECT_EQ(S().Level, 1);
+    EXPECT_EQ(S().SelectedAnswer, 0);
+    EXPECT_EQ(S().BlinkTicks, 0);
+    EXPECT_TRUE(S().GameStarted);
+    for (const auto id : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3, TimerId::Timer5}) {
+        EXPECT_FALSE(board.Runs(id));
+    }
+    EXPECT_TRUE(board.Runs(TimerId::Timer4));
+    EXPECT_TRUE(board.labelsVisible);
+    EXPECT_FALSE(board.takeMoneyEnabled);
+    EXPECT_EQ(board.litBand, 1);
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(board.Panel(n), PanelLook::PanelPlain);
+    }
+    for (const auto icon : kIcons) {
+        EXPECT_FALSE(board.Crossed(icon));
+        EXPECT_TRUE(board.HandCursor(icon));
+    }
+    EXPECT_TRUE(S().FiftyFiftyAvailable && S().PhoneAvailable && S().AudienceAvailable);
+
+    const std::size_t mark = board.Mark();
+    Advance(10000);
+    EXPECT_TRUE(board.CallsSince(mark).empty()) << board.CallsSince(mark)[0].what;
+    EXPECT_EQ(S().CurrentQuestion, index);
+    EXPECT_EQ(board.questionText, "Q" + std::to_string(index));
+    EXPECT_EQ(board.prompts, prompts);
+    EXPECT_EQ(RecordedResults(), results);
+    EXPECT_EQ(board.litBand, 1);
+
+    // The first answer of the new game gets a whole blink: its cue at the first tick, the level-up at the
+    // tenth.
+    board.mainSounds.clear();
+    ChooseAndReveal(Correct());
+    EXPECT_EQ(board.mainSounds, std::vector<std::string>{game::kRightCue});
+    Advance(8 * 80);
+    EXPECT_EQ(S().Level, 1);
+    Advance(80);
+    EXPECT_EQ(S().Level, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, NewGameIn,
+                         ::testing::Values(Phase::Waiting, Phase::Suspense, Phase::CorrectBlink, Phase::Pause,
+                                           Phase::WrongBlink, Phase::Lost, Phase::MoneyTaken, Phase::Won),
+                         [](const auto& info) { return PhaseName(info.param); });
+
+struct FailedCueCase {
+    int question;
+    bool right;
+    const char* cue;
+};
+
+class FailedBlinkCue : public GameHarness, public ::testing::WithParamInterface<FailedCueCase> {};
+
+TEST_P(FailedBlinkCue, IsReportedOnceAndTheBlinkGoesOn) {
+    const FailedCueCase& c = GetParam();
+    PlayTo(c.question);
+    board.failingCues = {c.cue};
+    const int chosen = c.right ? Correct() : Wrong();
+    const std::size_t mark = board.Mark();
+    ChooseAndReveal(chosen);
+    EXPECT_EQ(clock.errors.size(), 1u);
+    EXPECT_EQ(S().BlinkTicks, 1);
+    EXPECT_EQ(board.Panel(c.right ? chosen : Correct()),
+              c.right ? PanelLook::PanelChosen : PanelLook::PanelPlain);
+    Advance(9 * 80);
+    EXPECT_EQ(clock.errors.size(), 1u);
+    EXPECT_EQ(board.CallsSince(mark, "PlaySound " + std::string(c.cue)).size(), 1u);
+    EXPECT_EQ(S().BlinkTicks, 0);
+    if (c.right) {
+        EXPECT_EQ(S().Level, c.question + 1);
+        Advance(3500);
+        EXPECT_EQ(board.questionText, "Q" + std::to_string(S().CurrentQuestion));
+    } else {
+        EXPECT_EQ(S().Level, c.question > 5 ? 5 : c.question);
+        EXPECT_TRUE(board.Crossed(LifelineIcon::Image11));
+        EXPECT_FALSE(board.takeMoneyEnabled);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cues, FailedBlinkCue,
+    ::testing::Values(FailedCueCase{2, true, game::kRightCue}, FailedCueCase{6, true, game::kBigRightCue},
+                      FailedCueCase{2, false, game::kWrongCue}, FailedCueCase{7, false, game::kBigWrongCue}),
+    [](const auto& info) {
+        return std::string(info.param.right ? "Right" : "Wrong") + std::to_string(info.param.question);
+    });
+
+TEST_F(GameFlowTest, FailedSuspenseCueLeavesTheChoiceUnderWay) {
+    PlayTo(5);
+    board.failingCues = {game::kSuspenseCue};
+    EXPECT_THROW(Choose(Correct()), CueError);
+    EXPECT_TRUE(board.Runs(TimerId::Timer3));
+    Advance(1580 + 720);
+    EXPECT_EQ(S().Level, 6);
+}
+
+TEST_F(GameFlowTest, FailedRecordLeavesTheLifelinesAndAsksNoSecondName) {
+    PlayTo(7);
+    std::filesystem::remove("results.txt");
+    AnswerWrong();
+    ASSERT_EQ(clock.errors.size(), 1u);
+    EXPECT_EQ(clock.errors[0], quizdata::FileError::MessageFor(2));
+    EXPECT_EQ(S().Level, 5);
+    EXPECT_TRUE(board.takeMoneyEnabled);
+    EXPECT_TRUE(S().FiftyFiftyAvailable && S().PhoneAvailable && S().AudienceAvailable);
+    EXPECT_FALSE(board.Crossed(LifelineIcon::Image11));
+    EXPECT_FALSE(board.Runs(TimerId::Timer2));
+
+    flow.SpeedButton2Click();
+    EXPECT_EQ(board.prompts, 1);
+    EXPECT_FALSE(std::filesystem::exists("results.txt"));
+    EXPECT_EQ(S().SelectedAnswer, 5);
+    EXPECT_FALSE(board.labelsVisible);
+}
+
+TEST_F(GameFlowTest, FailedRecordOnTakingTheMoneyLeavesTheGameAsItWas) {
+    PlayTo(7);
+    std::filesystem::remove("results.txt");
+    EXPECT_THROW(flow.SpeedButton2Click(), quizdata::FileError);
+    EXPECT_EQ(S().SelectedAnswer, 0);
+    EXPECT_TRUE(board.labelsVisible);
+    EXPECT_EQ(board.questionText, "Q" + std::to_string(S().CurrentQuestion));
+    EXPECT_TRUE(S().FiftyFiftyAvailable);
+    // The game goes on: the question can still be answered.
+    AnswerRight();
+    EXPECT_EQ(S().Level, 8);
+}
+
+TEST_F(GameFlowTest, UnanswerableQuestionAsksForOneNameAtMost) {
+    // Correct 0 makes the verdict set SelectedAnswer back to 0, so the lost question takes choices again.
+    PlayTo(15);
+    pool.QuestionBank[static_cast<std::size_t>(S().CurrentQuestion)].Correct = 0;
+    board.names = {"Nino", "Nino"};
+    AnswerWrong();
+    EXPECT_EQ(S().Level, 10);
+    Choose(1);
+    Advance(1580 + 9 * 80);
+    ASSERT_FALSE(board.Runs(TimerId::Timer2));
+    flow.SpeedButton2Click();
+    EXPECT_EQ(board.prompts, 1);
+    EXPECT_EQ(RecordedResults(), (std::vector<Result>{{10, "Nino"}}));
+}
+
+TEST_F(GameFlowTest, RepaintFollowsTheLevelAndTheUsedLifelines) {
+    PlayTo(3);
+    board.ClearLadder();
+    board.crossed = {};
+    flow.State().PhoneAvailable = false;
+    Advance(100);
+    EXPECT_EQ(board.litBand, 3);
+    EXPECT_TRUE(board.Crossed(LifelineIcon::Image13));
+    EXPECT_FALSE(board.Crossed(LifelineIcon::Image11));
+    EXPECT_FALSE(board.Crossed(LifelineIcon::Image14));
+}
+
+TEST_F(GameFlowTest, ReseedsOnlyAtNewGames) {
+    Start();
+    EXPECT_EQ(board.reseeds, 0);
+    NewGame();
+    EXPECT_EQ(board.reseeds, 1);
+    for (int q = 1; q < 8; ++q) {
+        AnswerRight();
+    }
+    AnswerWrong();
+    EXPECT_EQ(board.reseeds, 1);
+}
+
+TEST_F(GameFlowTest, RegisterRunningLowIsClearedAtNewGame) {
+    Start();
+    pool.UsedCount = kTier3 - 14;
+    NewGame();
+    EXPECT_EQ(pool.UsedCount, 1);
+}
+
+} // namespace
+} // namespace gametest

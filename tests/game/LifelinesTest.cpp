@@ -1,0 +1,346 @@
+#include "GameHarness.h"
+#include "game/SoundCues.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace gametest {
+namespace {
+
+using game::LifelineIcon;
+using game::TimerId;
+
+class LifelinesTest : public GameHarness {
+  protected:
+    int ShownCount() const {
+        return static_cast<int>(std::count_if(board.captions.begin(), board.captions.end(),
+                                              [](const std::string& c) { return !c.empty(); }));
+    }
+    int VoteTotal() const { return std::accumulate(poll.AudienceVotes.begin(), poll.AudienceVotes.end(), 0); }
+    // The wrong answer 50:50 left on the board.
+    int KeptWrong() const {
+        for (int n = 1; n <= 4; ++n) {
+            if (n != Correct() && !board.captions[static_cast<std::size_t>(n - 1)].empty()) {
+                return n;
+            }
+        }
+        return 0;
+    }
+};
+
+TEST(LetterText, NamesTheFourGeorgianLetters) {
+    EXPECT_EQ(game::LetterText(1), "\xC0.");
+    EXPECT_EQ(game::LetterText(2), "\xC1.");
+    EXPECT_EQ(game::LetterText(3), "\xC2.");
+    EXPECT_EQ(game::LetterText(4), "\xC3.");
+    EXPECT_EQ(game::LetterText(0), "");
+    EXPECT_EQ(game::LetterText(5), "");
+}
+
+enum class Lifeline { FiftyFifty, Phone, Audience };
+
+struct WhenCase {
+    Phase phase;
+    Lifeline lifeline;
+    bool acts;
+};
+
+class WhenALifelineActs : public LifelinesTest, public ::testing::WithParamInterface<WhenCase> {};
+
+TEST_P(WhenALifelineActs, FollowsThePhase) {
+    const WhenCase& c = GetParam();
+    Enter(c.phase, 6);
+    const auto captions = board.captions;
+    const int reseeds = board.reseeds;
+    board.gauges = {5, 5, 5, 5};
+    LifelineIcon icon{};
+    switch (c.lifeline) {
+    case Lifeline::FiftyFifty:
+        icon = LifelineIcon::Image11;
+        flow.Image11Click();
+        break;
+    case Lifeline::Phone:
+        icon = LifelineIcon::Image13;
+        flow.Image13Click();
+        break;
+    case Lifeline::Audience:
+        icon = LifelineIcon::Image14;
+        flow.Image14Click();
+        break;
+    }
+    const bool available = c.lifeline == Lifeline::FiftyFifty ? S().FiftyFiftyAvailable
+                           : c.lifeline == Lifeline::Phone    ? S().PhoneAvailable
+                                                              : S().AudienceAvailable;
+    if (c.acts) {
+        EXPECT_FALSE(available);
+        EXPECT_TRUE(board.Crossed(icon));
+        EXPECT_FALSE(board.HandCursor(icon));
+        EXPECT_EQ(board.reseeds, reseeds + 1);
+    } else {
+        EXPECT_EQ(board.Crossed(icon), c.phase == Phase::Lost);
+        EXPECT_EQ(board.reseeds, reseeds);
+        EXPECT_EQ(board.captions, captions);
+        EXPECT_EQ(available, c.phase == Phase::BeforeFirstGame || c.phase == Phase::CorrectBlink ||
+                                 c.phase == Phase::Pause);
+    }
+    switch (c.lifeline) {
+    case Lifeline::FiftyFifty:
+        EXPECT_EQ(ShownCount(), c.acts ? 2
+                                       : (c.phase == Phase::Pause || c.phase == Phase::MoneyTaken ||
+                                                  c.phase == Phase::BeforeFirstGame
+                                              ? 0
+                                              : 4));
+        break;
+    case Lifeline::Phone:
+        EXPECT_EQ(board.phoneShows, c.acts ? 1 : 0);
+        break;
+    case Lifeline::Audience:
+        EXPECT_EQ(board.audienceShows, c.acts ? 1 : 0);
+        EXPECT_EQ(board.gauges, (std::array<int, 4>{0, 0, 0, 0})) << "every click zeroes the bars";
+        break;
+    }
+}
+
+std::vector<WhenCase> WhenCases() {
+    struct Row {
+        Phase phase;
+        bool fifty, phone, audience;
+    };
+    const Row rows[] = {
+        {Phase::BeforeFirstGame, false, false, false},
+        {Phase::Waiting, true, true, true},
+        {Phase::Suspense, true, true, true},
+        {Phase::CorrectBlink, true, false, false},
+        {Phase::Pause, false, false, false},
+        {Phase::WrongBlink, true, true, true},
+        {Phase::Lost, false, false, false},
+        {Phase::MoneyTaken, false, false, false},
+        {Phase::Won, true, true, true},
+    };
+    std::vector<WhenCase> cases;
+    for (const Row& r : rows) {
+        cases.push_back({r.phase, Lifeline::FiftyFifty, r.fifty});
+        cases.push_back({r.phase, Lifeline::Phone, r.phone});
+        cases.push_back({r.phase, Lifeline::Audience, r.audience});
+    }
+    return cases;
+}
+
+std::string WhenCaseName(const ::testing::TestParamInfo<WhenCase>& info) {
+    static const char* names[] = {"FiftyFifty", "Phone", "Audience"};
+    return PhaseName(info.param.phase) + names[static_cast<int>(info.param.lifeline)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, WhenALifelineActs, ::testing::ValuesIn(WhenCases()), WhenCaseName);
+
+TEST_F(LifelinesTest, FiftyFiftyKeepsTheCorrectAnswerAndOneOtherEachEquallyOften) {
+    Start();
+    constexpr int kGames = 1500;
+    std::array<int, 3> keptRank{}; // which of the three wrong answers, in number order, stayed
+    for (int g = 0; g < kGames; ++g) {
+        NewGame();
+        const int index = S().CurrentQuestion;
+        const std::size_t mark = board.Mark();
+        flow.Image11Click();
+        ASSERT_EQ(ShownCount(), 2);
+        ASSERT_FALSE(board.captions[static_cast<std::size_t>(Correct() - 1)].empty());
+        // The cue first, then exactly two captions; the question and the panels stay.
+        const auto calls = board.CallsSince(mark);
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_EQ(calls[0].what, std::string("PlaySound ") + game::kFiftyFiftyCue);
+        EXPECT_EQ(board.questionText, "Q" + std::to_string(index));
+        const int kept = KeptWrong();
+        keptRank[static_cast<std::size_t>(kept - 1 - (kept > Correct() ? 1 : 0))]++;
+    }
+    // Each pair expects 500; a draw that favoured any pair by a tenth would fail.
+    for (const int count : keptRank) {
+        EXPECT_GT(count, 440);
+        EXPECT_LT(count, 560);
+    }
+}
+
+TEST_F(LifelinesTest, FiftyFiftyInTheSuspenseLetsTheRevealGoOn) {
+    PlayTo(2);
+    const int chosen = Wrong();
+    Choose(chosen);
+    flow.Image11Click();
+    EXPECT_EQ(ShownCount(), 2);
+    Advance(1500 + 80);
+    EXPECT_EQ(S().SelectedAnswer, Correct());
+    EXPECT_TRUE(board.Runs(TimerId::Timer2));
+}
+
+TEST_F(LifelinesTest, FailedFiftyFiftyCueKeepsTheLifeline) {
+    PlayTo(3);
+    board.failingCues = {game::kFiftyFiftyCue};
+    EXPECT_THROW(flow.Image11Click(), CueError);
+    EXPECT_TRUE(S().FiftyFiftyAvailable);
+    EXPECT_FALSE(board.Crossed(LifelineIcon::Image11));
+    EXPECT_TRUE(board.HandCursor(LifelineIcon::Image11));
+    EXPECT_EQ(ShownCount(), 4);
+    board.failingCues.clear();
+    flow.Image11Click();
+    EXPECT_FALSE(S().FiftyFiftyAvailable);
+    EXPECT_EQ(ShownCount(), 2);
+}
+
+TEST_F(LifelinesTest, RemovedAnswersAreNeverNamedNorVotedFor) {
+    PlayTo(4);
+    flow.Image11Click();
+    const int kept = KeptWrong();
+    std::array<int, 5> named{};
+    for (int i = 0; i < 400; ++i) {
+        phone.FormActivate();
+        int n = 0;
+        for (int k = 1; k <= 4; ++k) {
+            n = board.phoneLabel3 == game::LetterText(k) ? k : n;
+        }
+        ASSERT_TRUE(n == Correct() || n == kept) << "named " << n;
+        named[static_cast<std::size_t>(n)]++;
+    }
+    EXPECT_GT(named[static_cast<std::size_t>(kept)], 150);
+    EXPECT_GT(named[static_cast<std::size_t>(Correct())], 150);
+
+    int keptVotes = 0;
+    constexpr int kPolls = 200;
+    for (int i = 0; i < kPolls; ++i) {
+        poll.FormActivate();
+        ASSERT_EQ(VoteTotal(), 100);
+        for (int k = 1; k <= 4; ++k) {
+            if (k != kept && k != Correct()) {
+                ASSERT_EQ(poll.Votes(k), 0);
+            }
+        }
+        keptVotes += poll.Votes(kept);
+    }
+    // The one wrong answer left expects two thirds of the votes.
+    EXPECT_GT(keptVotes, kPolls * 64);
+    EXPECT_LT(keptVotes, kPolls * 69);
+}
+
+TEST_F(LifelinesTest, FriendIsRightAboutHalfTheTime) {
+    PlayTo(3);
+    constexpr int kCalls = 3000;
+    std::array<int, 5> named{};
+    for (int i = 0; i < kCalls; ++i) {
+        phone.FormActivate();
+        for (int k = 1; k <= 4; ++k) {
+            named[static_cast<std::size_t>(k)] += board.phoneLabel3 == game::LetterText(k) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(named[1] + named[2] + named[3] + named[4], kCalls);
+    // 1500 expected (sd 27); the wrong ones share the rest evenly, 500 each (sd 20).
+    for (int k = 1; k <= 4; ++k) {
+        if (k == Correct()) {
+            EXPECT_GT(named[static_cast<std::size_t>(k)], 1380);
+            EXPECT_LT(named[static_cast<std::size_t>(k)], 1620);
+        } else {
+            EXPECT_GT(named[static_cast<std::size_t>(k)], 420);
+            EXPECT_LT(named[static_cast<std::size_t>(k)], 580);
+        }
+    }
+}
+
+TEST_F(LifelinesTest, AudienceGivesAThirdToTheCorrectAnswer) {
+    PlayTo(3);
+    constexpr int kPolls = 300;
+    std::array<int, 4> votes{};
+    for (int i = 0; i < kPolls; ++i) {
+        poll.FormActivate();
+        ASSERT_EQ(VoteTotal(), 100);
+        for (int k = 0; k < 4; ++k) {
+            votes[static_cast<std::size_t>(k)] += poll.AudienceVotes[static_cast<std::size_t>(k)];
+        }
+    }
+    // Of 30000 votes: 10000 expected for the correct answer (sd 82), 6667 for each wrong one.
+    for (int k = 1; k <= 4; ++k) {
+        const int v = votes[static_cast<std::size_t>(k - 1)];
+        if (k == Correct()) {
+            EXPECT_GT(v, 9600);
+            EXPECT_LT(v, 10400);
+        } else {
+            EXPECT_GT(v, 6300);
+            EXPECT_LT(v, 7050);
+        }
+    }
+}
+
+TEST_F(LifelinesTest, WithNoWrongAnswerShownEverythingGoesToTheCorrectOne) {
+    Enter(Phase::Pause, 3);
+    ASSERT_EQ(ShownCount(), 0);
+    for (int i = 0; i < 50; ++i) {
+        phone.FormActivate();
+        ASSERT_EQ(board.phoneLabel3, game::LetterText(Correct()));
+        poll.FormActivate();
+        ASSERT_EQ(poll.Votes(Correct()), 100);
+    }
+}
+
+TEST_F(LifelinesTest, AudienceBarsFillOneSecondAfterTheClick) {
+    PlayTo(3);
+    board.gauges = {9, 9, 9, 9};
+    board.mainSounds.clear();
+    flow.Image14Click();
+    EXPECT_EQ(board.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(VoteTotal(), 100);
+    Advance(999);
+    EXPECT_EQ(board.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_TRUE(board.audienceSounds.empty());
+    Advance(1);
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(board.gauges[static_cast<std::size_t>(k - 1)], poll.Votes(k));
+    }
+    EXPECT_EQ(board.audienceSounds, std::vector<std::string>{game::kAudienceCue});
+    EXPECT_TRUE(board.mainSounds.empty()) << "the audience has its own player";
+    EXPECT_FALSE(board.Runs(TimerId::AudienceTimer1));
+
+    // The used icon still zeroes the bars of the open window, and they stay so until it is activated again.
+    flow.Image14Click();
+    EXPECT_EQ(board.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(board.audienceShows, 1);
+    Advance(5000);
+    EXPECT_EQ(board.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    poll.FormActivate();
+    Advance(1000);
+    EXPECT_EQ(board.gauges[0] + board.gauges[1] + board.gauges[2] + board.gauges[3], 100);
+    EXPECT_EQ(board.audienceSounds.size(), 2u);
+}
+
+TEST_F(LifelinesTest, FailedAudienceCueLeavesTheBarsEmpty) {
+    PlayTo(3);
+    board.failingCues = {game::kAudienceCue};
+    flow.Image14Click();
+    Advance(1000);
+    EXPECT_EQ(clock.errors.size(), 1u);
+    EXPECT_EQ(board.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_FALSE(board.Runs(TimerId::AudienceTimer1));
+    Advance(5000);
+    EXPECT_EQ(clock.errors.size(), 1u);
+}
+
+TEST_F(LifelinesTest, BeforeTheFirstGameOnlyTheBarsAreZeroed) {
+    Start();
+    board.gauges = {1, 2, 3, 4};
+    const std::size_t mark = board.Mark();
+    flow.Image11Click();
+    flow.Image13Click();
+    flow.Image14Click();
+    EXPECT_TRUE(board.CallsSince(mark).empty());
+    EXPECT_EQ(board.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(board.phoneShows + board.audienceShows + board.reseeds, 0);
+}
+
+TEST_F(LifelinesTest, RepaintKeepsTheCrossOfAUsedLifeline) {
+    PlayTo(2);
+    flow.Image13Click();
+    board.RestoreLifelineIcons();
+    Advance(100);
+    EXPECT_TRUE(board.Crossed(LifelineIcon::Image13));
+    EXPECT_FALSE(board.Crossed(LifelineIcon::Image11));
+    EXPECT_FALSE(board.Crossed(LifelineIcon::Image14));
+}
+
+} // namespace
+} // namespace gametest
