@@ -10,4 +10,10 @@ target_sources(ui PRIVATE
     Unit2.cpp
     Unit6.cpp
     Unit7.cpp
+    Unit1.cpp
+    Unit3.cpp
+    Unit4.cpp
+    ImageView.cpp
+    Program.cpp
 )
+target_link_libraries(ui PUBLIC game)

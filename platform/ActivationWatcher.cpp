@@ -1,0 +1,90 @@
+#include "platform/ActivationWatcher.h"
+
+#include "platform/ErrorDisplay.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <utility>
+
+namespace platform {
+
+ActivationWatcher& ActivationWatcher::Instance() {
+    static QPointer<ActivationWatcher> instance;
+    if (instance.isNull()) {
+        instance = new ActivationWatcher(QCoreApplication::instance());
+    }
+    return *instance;
+}
+
+ActivationWatcher::ActivationWatcher(QObject* parent) : QObject(parent) {
+    // On the application, so that the WindowActivate of every window, watched or not, consumes the flag.
+    QCoreApplication::instance()->installEventFilter(this);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            &ActivationWatcher::OnApplicationStateChanged);
+}
+
+void ActivationWatcher::Watch(QWidget* window, std::function<void()> handler) {
+    const bool known = windows_.count(window) != 0;
+    windows_[window].handler = std::move(handler);
+    if (!known) {
+        connect(window, &QObject::destroyed, this, [this](QObject* gone) { windows_.erase(gone); });
+    }
+}
+
+void ActivationWatcher::OnApplicationStateChanged(Qt::ApplicationState state) {
+    // Losing the program's focus before the flag was read leaves nothing to tell apart any more.
+    programRegainedFocus_ = state == Qt::ApplicationActive;
+}
+
+bool ActivationWatcher::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide: {
+        // Only the program's own show counts; a spontaneous Show comes from the window system restoring it.
+        const auto found = windows_.find(watched);
+        if (found != windows_.end() && !event->spontaneous()) {
+            found->second.beingShown = event->type() == QEvent::Show;
+        }
+        break;
+    }
+    case QEvent::WindowActivate: {
+        if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow()) {
+            break;
+        }
+        const bool regained = std::exchange(programRegainedFocus_, false);
+        const auto found = windows_.find(watched);
+        if (found == windows_.end()) {
+            break;
+        }
+        const bool shown = std::exchange(found->second.beingShown, false);
+        if (shown || !regained) {
+            // A copy: the handler may replace itself or destroy the window. Guarded, so that a failing
+            // handler does not keep the activation from reaching the window itself.
+            const std::function<void()> handler = found->second.handler;
+            if (handler) {
+                RunGuarded(handler);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void OnWindowActivate(QWidget* window, std::function<void()> handler) {
+    ActivationWatcher::Instance().Watch(window, std::move(handler));
+}
+
+void ShowAndActivate(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace platform

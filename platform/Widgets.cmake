@@ -1,0 +1,13 @@
+# Timers, the default error display, the name prompt, the progress gauge and window activation.
+target_sources(platform PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/GameTimer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GameTimer.h
+    ${CMAKE_CURRENT_LIST_DIR}/ErrorDisplay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ErrorDisplay.h
+    ${CMAKE_CURRENT_LIST_DIR}/NamePrompt.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NamePrompt.h
+    ${CMAKE_CURRENT_LIST_DIR}/Gauge.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Gauge.h
+    ${CMAKE_CURRENT_LIST_DIR}/ActivationWatcher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ActivationWatcher.h
+)

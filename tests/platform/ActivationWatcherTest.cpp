@@ -1,0 +1,154 @@
+#include "platform/ActivationWatcher.h"
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using platform::OnWindowActivate;
+using platform::ShowAndActivate;
+
+// A tool window of the game with an activate handler that counts its runs.
+struct Watched {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>(nullptr, Qt::Tool);
+    int activations = 0;
+
+    explicit Watched(const char* title) {
+        window->setWindowTitle(title);
+        window->resize(120, 60);
+        OnWindowActivate(window.get(), [this] { ++activations; });
+    }
+};
+
+void ActivateAndWait(QWidget* window) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+// The platform's word that the whole program got the focus back from another program. Offscreen there is no
+// other program, so the test says it the way the window system does: the state change, then the activation.
+void ProgramRegainsFocus() {
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+}
+
+class ActivationWatcherTest : public ::testing::Test {
+  protected:
+    // Stands for the main window: one of the game's windows without a handler.
+    QWidget main;
+    Watched phone{"phone"};
+    Watched audience{"audience"};
+
+    void SetUp() override {
+        main.resize(200, 100);
+        ShowAndActivate(&main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+};
+
+TEST_F(ActivationWatcherTest, ShowingAWindowRunsItsHandlerOnce) {
+    ShowAndActivate(phone.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get()));
+    QTest::qWait(20);
+    EXPECT_EQ(phone.activations, 1);
+    EXPECT_EQ(audience.activations, 0);
+}
+
+TEST_F(ActivationWatcherTest, MovingBetweenTheGamesWindowsRunsItEachTime) {
+    ShowAndActivate(phone.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get()));
+    ShowAndActivate(audience.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(audience.window.get()));
+    ActivateAndWait(&main);
+    ActivateAndWait(phone.window.get());
+    ActivateAndWait(audience.window.get());
+    ActivateAndWait(phone.window.get());
+    EXPECT_EQ(phone.activations, 3);
+    EXPECT_EQ(audience.activations, 2);
+}
+
+TEST_F(ActivationWatcherTest, ShowingAVisibleWindowAgainActivatesItAsASwitch) {
+    ShowAndActivate(phone.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get()));
+    ActivateAndWait(&main);
+    ShowAndActivate(phone.window.get()); // the lifeline icon clicked again
+    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get()));
+    EXPECT_EQ(phone.activations, 2);
+}
+
+TEST_F(ActivationWatcherTest, RegainingTheProgramsFocusDoesNotRunIt) {
+    ShowAndActivate(phone.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get()));
+    ActivateAndWait(&main);
+    ProgramRegainsFocus();
+    ActivateAndWait(phone.window.get());
+    EXPECT_EQ(phone.activations, 1);
+
+    // The flag went with that activation: the next switch counts again.
+    ActivateAndWait(&main);
+    ActivateAndWait(phone.window.get());
+    EXPECT_EQ(phone.activations, 2);
+}
+
+TEST_F(ActivationWatcherTest, RegainingFocusIntoAWindowWithoutHandlerUsesUpTheFlag) {
+    ShowAndActivate(phone.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get()));
+    ProgramRegainsFocus();
+    ActivateAndWait(&main);
+    ActivateAndWait(phone.window.get());
+    EXPECT_EQ(phone.activations, 2);
+}
+
+TEST_F(ActivationWatcherTest, AWindowBeingShownCountsEvenRightAfterTheProgramGotTheFocus) {
+    // As at start-up: the program's first activation also arrives as Active first.
+    ProgramRegainsFocus();
+    ShowAndActivate(audience.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(audience.window.get()));
+    EXPECT_EQ(audience.activations, 1);
+
+    // Closing a tool window hides it; showing it again is a new showing.
+    audience.window->close();
+    ASSERT_FALSE(audience.window->isVisible());
+    ActivateAndWait(&main);
+    ProgramRegainsFocus();
+    ShowAndActivate(audience.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(audience.window.get()));
+    EXPECT_EQ(audience.activations, 2);
+}
+
+TEST_F(ActivationWatcherTest, ADestroyedWindowDropsItsHandler) {
+    int runs = 0;
+    auto window = std::make_unique<QWidget>(nullptr, Qt::Tool);
+    OnWindowActivate(window.get(), [&] { ++runs; });
+    ShowAndActivate(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window.reset();
+    // A new window at the freed address must not inherit the old handler.
+    QWidget other(nullptr, Qt::Tool);
+    ShowAndActivate(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace
+
+#include "platform/ErrorDisplay.h"
+#include <QMessageBox>
+#include <QTimer>
+#include <QAbstractButton>
+namespace {
+TEST_F(ActivationWatcherTest, ProbeErrorBoxReturn) {
+    ShowAndActivate(phone.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get()));
+    platform::ShowErrorLater("boom");
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 2000));
+    fprintf(stderr, "active during box: %p modal %p\n", (void*)QApplication::activeWindow(), (void*)QApplication::activeModalWidget());
+    QTimer::singleShot(50, [] { qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->buttons().first()->click(); });
+    QTest::qWait(200);
+    fprintf(stderr, "after: active %p phone %p main %p activations %d\n", (void*)QApplication::activeWindow(), (void*)phone.window.get(), (void*)&main, phone.activations);
+}
+}

@@ -1,0 +1,112 @@
+#include "platform/GameTimer.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::GameTimer;
+
+// Short real intervals; the checks are on the order and number of ticks, never on how long anything took.
+constexpr int kTimerMs = 200;
+constexpr int kPokeMs = 40;
+constexpr int kPokes = 15; // the pokes span three intervals of the timer under test
+
+// Ticks a poke timer kPokes times, calling poke on each, and records how often the timer under test (which
+// counts into `ticks`) had ticked by the last poke.
+struct PokeRun {
+    int ticks = 0;
+    int ticksWhilePoking = -1;
+    int pokes = 0;
+
+    void Run(const std::function<void()>& poke) {
+        GameTimer poker(kPokeMs, {});
+        poker.SetOnTick([&] {
+            poke();
+            if (++pokes == kPokes) {
+                ticksWhilePoking = ticks;
+                poker.SetEnabled(false);
+            }
+        });
+        poker.SetEnabled(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pokes == kPokes && ticks >= 1; }, 5000));
+    }
+};
+
+TEST(GameTimerTest, StartsDisabledAndKeepsItsSettings) {
+    GameTimer timer(kTimerMs, {});
+    EXPECT_FALSE(timer.Enabled());
+    EXPECT_EQ(timer.Interval(), kTimerMs);
+    timer.SetEnabled(true);
+    timer.SetInterval(50);
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_EQ(timer.Interval(), 50);
+}
+
+TEST(GameTimerTest, EnablingAnEnabledTimerLeavesItsCountdownRunning) {
+    PokeRun run;
+    GameTimer timer(kTimerMs, [&] { ++run.ticks; });
+    timer.SetEnabled(true);
+    run.Run([&] { timer.SetEnabled(true); });
+    // Were each poke a restart, the timer could not tick before the pokes end.
+    EXPECT_GE(run.ticksWhilePoking, 1);
+    EXPECT_TRUE(timer.Enabled());
+}
+
+TEST(GameTimerTest, DisablingAndEnablingAgainStartsTheFullInterval) {
+    PokeRun run;
+    GameTimer timer(kTimerMs, [&] { ++run.ticks; });
+    timer.SetEnabled(true);
+    run.Run([&] {
+        timer.SetEnabled(false);
+        timer.SetEnabled(true);
+    });
+    EXPECT_EQ(run.ticksWhilePoking, 0);
+    EXPECT_EQ(run.ticks, 1); // and it ticks once the restarts stop
+}
+
+TEST(GameTimerTest, ChangingTheIntervalRestartsTheCountdownButTheSameIntervalDoesNot) {
+    PokeRun same;
+    GameTimer steady(kTimerMs, [&] { ++same.ticks; });
+    steady.SetEnabled(true);
+    same.Run([&] { steady.SetInterval(kTimerMs); });
+    EXPECT_GE(same.ticksWhilePoking, 1);
+
+    PokeRun changed;
+    int flip = 0;
+    GameTimer restarted(kTimerMs, [&] { ++changed.ticks; });
+    restarted.SetEnabled(true);
+    changed.Run([&] { restarted.SetInterval(kTimerMs + (++flip % 2)); });
+    EXPECT_EQ(changed.ticksWhilePoking, 0);
+}
+
+TEST(GameTimerTest, RepeatsUntilItsOwnTickDisablesIt) {
+    int ticks = 0;
+    GameTimer timer(10, {});
+    timer.SetOnTick([&] {
+        if (++ticks == 3) {
+            timer.SetEnabled(false);
+        }
+    });
+    timer.SetEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+    QTest::qWait(100); // ten more intervals in which it must stay silent
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(timer.Enabled());
+}
+
+TEST(GameTimerTest, ADisabledTimerOrOneWithoutIntervalNeverTicks) {
+    int ticks = 0;
+    GameTimer disabled(10, [&] { ++ticks; });
+    GameTimer zero(0, [&] { ++ticks; });
+    zero.SetEnabled(true);
+    GameTimer reference(10, {});
+    int referenceTicks = 0;
+    reference.SetOnTick([&] { ++referenceTicks; });
+    reference.SetEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return referenceTicks >= 10; }, 5000));
+    EXPECT_EQ(ticks, 0);
+}
+
+} // namespace

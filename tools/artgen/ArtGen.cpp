@@ -1,0 +1,127 @@
+// artgen: draws the board's pictures and writes them as uncompressed BMP files, plus preview.png, a composite
+// of all of them (the board as the player first sees it, then every source picture).
+//
+//   QT_QPA_PLATFORM=offscreen artgen <assets folder>
+//
+// The output depends on nothing but this program (and, for the program icon, the BPG Georgian fonts), so two
+// runs write the same bytes.
+#include "tools/artgen/Pictures.h"
+
+#include "ui/BoardGeometry.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QPainter>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+namespace g = ui::geometry;
+using namespace artgen;
+
+void Write(const QImage& image, const QString& path) {
+    QImageWriter writer(path, "bmp");
+    if (!writer.write(image))
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " +
+                                 writer.errorString().toStdString());
+}
+
+struct Delivered {
+    QImage frame, plain, chosen, lit, ladder, litLadder, fifty, phone, audience, host, icon;
+};
+
+// The pictures as the board gets them, in the colour counts the board's files have always used. Qt writes
+// 1-, 8- and 24-bit BMP only, so the 16-colour pictures are 8-bit files with a palette of at most 16 entries.
+Delivered DrawAll() {
+    return {
+        ToIndexed(DrawQuestionFrame(), 16),
+        ToIndexed(DrawAnswerSheet(Sheet::Plain), 16),
+        ToIndexed(DrawAnswerSheet(Sheet::Chosen), 256),
+        ToIndexed(DrawAnswerSheet(Sheet::Lit), 16),
+        ToIndexed(DrawLadder(false), 16),
+        ToIndexed(DrawLadder(true), 256),
+        ToIndexed(DrawLifelineIcon(Icon::FiftyFifty), 256),
+        ToIndexed(DrawLifelineIcon(Icon::Phone), 256),
+        ToIndexed(DrawLifelineIcon(Icon::Audience), 256),
+        DrawHost().convertToFormat(QImage::Format_RGB888),
+        ToIndexed(DrawProgramIcon(), 16),
+    };
+}
+
+// The board laid out as the main window places its pictures, mid-game: answer 1 chosen, 2 plain, 3 lit, 4
+// plain, level 5 lit and the phone crossed out; below it, each source picture, and the icon enlarged.
+QImage Preview(const Delivered& d) {
+    const int boardW = 598, boardH = 404;
+    QImage out(boardW + 16 + 2 * g::LadderSize.width + 8, boardH + 170, QImage::Format_RGB32);
+    out.fill(qRgb(48, 48, 56));
+    QPainter p(&out);
+    p.fillRect(QRect(0, 0, boardW, boardH), Qt::black);
+    p.drawImage(8, 256, d.frame);
+    auto panel = [&](const QImage& sheet, int answer, int x, int y) {
+        const g::Rect r = g::AnswerSource[answer - 1];
+        p.drawImage(x, y, sheet, r.left, r.top, r.Width(), r.Height());
+    };
+    panel(d.chosen, 1, 8, 326);
+    panel(d.plain, 2, 229, 326);
+    panel(d.lit, 3, 8, 360);
+    panel(d.plain, 4, 229, 360);
+    p.drawImage(456, 6, d.ladder);
+    const g::Rect band = g::LadderBand[4];
+    p.drawImage(456, 6 + band.top, d.litLadder, 0, band.top, band.Width(), band.Height());
+    p.drawImage(8, 32, d.fifty);
+    p.drawImage(8, 104, d.phone);
+    p.drawImage(8, 176, d.audience);
+    p.setPen(QPen(Qt::red, 2));
+    for (const g::Line& l : g::CrossLines)
+        p.drawLine(8 + l.x1, 104 + l.y1, 8 + l.x2, 104 + l.y2);
+    p.drawImage(192, 24, d.host);
+
+    const int below = boardH + 8;
+    p.drawImage(8, below, d.plain);
+    p.drawImage(8 + 232, below, d.chosen);
+    p.drawImage(8 + 464, below, d.lit);
+    p.drawImage(boardW + 16, 6, d.ladder);
+    p.drawImage(boardW + 16 + g::LadderSize.width + 8, 6, d.litLadder);
+    p.drawImage(boardW + 16, below, d.fifty);
+    p.drawImage(boardW + 16 + 68, below, d.phone);
+    p.drawImage(boardW + 16 + 136, below, d.audience);
+    p.drawImage(QRect(boardW + 16 + 136 + 68, below, 64, 64), d.icon);
+    p.drawImage(boardW + 16 + 136 + 68 + 72, below, d.icon);
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <assets folder>\n", argv[0]);
+        return 2;
+    }
+    try {
+        const QDir dir(QString::fromLocal8Bit(argv[1]));
+        if (!dir.exists())
+            throw std::runtime_error("no such folder: " + std::string(argv[1]));
+        const Delivered d = DrawAll();
+        Write(d.frame, dir.filePath("frame.bmp"));
+        Write(d.plain, dir.filePath("panels_plain.bmp"));
+        Write(d.chosen, dir.filePath("panels_chosen.bmp"));
+        Write(d.lit, dir.filePath("panels_lit.bmp"));
+        Write(d.ladder, dir.filePath("ladder_plain.bmp"));
+        Write(d.litLadder, dir.filePath("ladder_lit.bmp"));
+        Write(d.fifty, dir.filePath("icon_5050.bmp"));
+        Write(d.phone, dir.filePath("icon_phone.bmp"));
+        Write(d.audience, dir.filePath("icon_audience.bmp"));
+        Write(d.host, dir.filePath("host.bmp"));
+        Write(d.icon, dir.filePath("program_icon.bmp"));
+        QImageWriter preview(dir.filePath("preview.png"), "png");
+        if (!preview.write(Preview(d)))
+            throw std::runtime_error("cannot write preview.png");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "artgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <string>
+
+// Drawing of the board's pictures. Every function returns a picture of the exact size the board requires, in
+// Format_RGB32; none depends on anything but its arguments, so two runs give identical pixels.
+namespace artgen {
+
+enum class Sheet { Plain, Chosen, Lit };
+enum class Icon { FiftyFifty, Phone, Audience };
+
+QImage DrawQuestionFrame();
+QImage DrawAnswerSheet(Sheet sheet);
+// lit: the red-backed ladder the lit bands are cut from; otherwise the black one.
+QImage DrawLadder(bool lit);
+QImage DrawLifelineIcon(Icon icon);
+QImage DrawProgramIcon();
+QImage DrawHost();
+
+// Requires: `rgb` uses at most `maxColours` distinct colours (<= 256); throws std::runtime_error otherwise.
+// Guarantees: an Indexed8 copy with the same pixels; its palette holds the colours used in ascending order of
+// their RGB value (so the file bytes do not depend on drawing order), padded with black to `maxColours`
+// entries.
+QImage ToIndexed(const QImage& rgb, int maxColours);
+
+// Requires: `mask` is Grayscale8 of the size of `target`, `levels` >= 2. Guarantees: where the mask covers a
+// pixel, the pixel becomes `colour` laid over it with the coverage rounded to one of `levels` steps, so an
+// antialiased drawing adds at most `levels - 1` colours per background colour it touches.
+void PaintCoverage(QImage& target, const QImage& mask, QRgb colour, int levels);
+
+} // namespace artgen

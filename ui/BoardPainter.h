@@ -1,0 +1,92 @@
+#pragma once
+
+#include "game/GameHost.h"
+
+#include <QImage>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace ui {
+
+// The board's display pictures: the four answer panels (Image2..Image5), the ladder (Image9) and the three
+// lifeline icons (Image11, Image13, Image14).
+enum class Display : std::uint8_t {
+    Panel1,
+    Panel2,
+    Panel3,
+    Panel4,
+    Ladder,
+    FiftyFiftyIcon,
+    PhoneIcon,
+    AudienceIcon
+};
+inline constexpr int DisplayCount = 8;
+
+// Owns the board's display bitmaps and paints them from the source pictures compiled into this library. It
+// knows rectangles, not rules: which look or level to show is the caller's business.
+//
+// Every display exists, at exactly its board size, from construction on; its content is undefined (black)
+// until first painted. Copies are plain pixel copies (no scaling, no blending), so a display shows its
+// source's pixels exactly.
+class BoardPainter {
+  public:
+    // Loads the source pictures from the resources. Throws std::logic_error when one is missing or of the
+    // wrong size, which only a broken build can cause.
+    BoardPainter();
+
+    // answer 1..4: copies the answer's region of the look's sheet onto its panel display. Any other answer
+    // paints nothing.
+    void PaintAnswerPanel(int answer, game::PanelLook look);
+
+    // Copies the plain ladder onto the ladder display, then for level 1..15 that level's band of the lit
+    // ladder. Allocates nothing, so it can run on every repaint tick. Returns whether the display now looks
+    // different from before the call (false when the same band, or none, was already showing), so a window
+    // repaints only when needed.
+    bool ShowLadder(unsigned level);
+
+    // ShowLadder with no band lit; the same return.
+    bool ClearLadder();
+
+    // Draws the red 2-pixel cross over the icon's display; drawing it twice looks the same as once.
+    void CrossOutLifeline(game::LifelineIcon icon);
+
+    // Copies the three clean icons onto their displays, removing any cross.
+    void RestoreLifelineIcons();
+
+    // The display's current bitmap (Format_RGB32). Read it by reference: a QImage copy kept alive shares the
+    // pixels, and the next paint would then have to detach (allocate) them.
+    const QImage& Image(Display display) const { return displays_[std::size_t(display)]; }
+    // Requires: answer 1..4.
+    const QImage& AnswerPanel(int answer) const { return displays_[std::size_t(answer - 1)]; }
+    const QImage& Ladder() const { return Image(Display::Ladder); }
+    const QImage& LifelineIcon(game::LifelineIcon icon) const { return Image(IconDisplay(icon)); }
+    static Display IconDisplay(game::LifelineIcon icon) {
+        return Display(std::size_t(Display::FiftyFiftyIcon) + std::size_t(icon));
+    }
+
+    // Called with the display after each operation that drew on it, so a window can repaint it. Replaces any
+    // earlier handler; an empty function removes it.
+    void SetChangedHandler(std::function<void(Display)> handler) { changed_ = std::move(handler); }
+
+    // The pictures shown as they are, and the program's icon (Format_RGB32); they never change.
+    const QImage& QuestionFrame() const { return questionFrame_; }
+    const QImage& HostPicture() const { return host_; }
+    const QImage& ProgramIcon() const { return programIcon_; }
+
+  private:
+    void Changed(Display display) const;
+
+    QImage questionFrame_;
+    QImage host_;
+    QImage programIcon_;
+    std::array<QImage, 3> sheets_;
+    QImage plainLadder_;
+    QImage litLadder_;
+    std::array<QImage, 3> cleanIcons_;
+    std::array<QImage, DisplayCount> displays_;
+    std::function<void(Display)> changed_;
+    int shownBand_ = -1; // the level whose band the ladder display shows, 0 none, -1 not painted yet
+};
+
+} // namespace ui

@@ -1,0 +1,45 @@
+#include "ui/ImageView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ui {
+
+ImageView::ImageView(QWidget* parent, int x, int y, const QImage* image) : QWidget(parent), image_(image) {
+    setAttribute(Qt::WA_OpaquePaintEvent, image != nullptr);
+    move(x, y);
+    if (image != nullptr) {
+        resize(image->size());
+    }
+}
+
+void ImageView::SetImage(const QImage* image) {
+    image_ = image;
+    if (image != nullptr) {
+        resize(image->size());
+    }
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent*) {
+    if (image_ == nullptr || image_->isNull()) {
+        return; // an empty picture shows the window's background
+    }
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, *image_);
+}
+
+void ImageView::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void ImageView::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click && onClick) {
+        onClick();
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,200 @@
+#include "ui/Program.h"
+
+#include "platform/ActivationWatcher.h"
+#include "platform/GameTimer.h"
+#include "platform/NamePrompt.h"
+#include "quizdata/ResultsTable.h"
+#include "quizdata/TextFile.h"
+#include "ui/SoundCues.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit6.h"
+#include "ui/Unit7.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace ui {
+
+// The game's view of one of the windows' timers.
+class Program::TimerAdapter : public game::GameTimer {
+public:
+    explicit TimerAdapter(platform::GameTimer& timer) : timer_(timer) {}
+    void SetEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
+    bool Enabled() const override { return timer_.Enabled(); }
+
+private:
+    platform::GameTimer& timer_;
+};
+
+Program::Program()
+    : flow_(pool_, random_, *this), phone_(flow_, random_, *this), audience_(flow_, random_, *this),
+      win_(*this) {
+    form1_ = std::make_unique<TForm1>();
+    form2_ = std::make_unique<TForm2>();
+    form3_ = std::make_unique<TForm3>();
+    form4_ = std::make_unique<TForm4>();
+    form6_ = std::make_unique<TForm6>();
+    form7_ = std::make_unique<TForm7>();
+    Wire();
+}
+
+Program::~Program() { SetMainWindowPlayer(nullptr); }
+
+void Program::Wire() {
+    TForm1& f = *form1_;
+    f.setWindowIcon(QIcon(QPixmap::fromImage(painter_.ProgramIcon())));
+    f.Image1->SetImage(&painter_.QuestionFrame());
+    f.Image18->SetImage(&painter_.HostPicture());
+    for (int n = 1; n <= 4; ++n) {
+        f.AnswerPanel(n)->SetImage(&painter_.AnswerPanel(n));
+    }
+    f.Image9->SetImage(&painter_.Ladder());
+    for (int i = 0; i < 3; ++i) {
+        f.LifelineIcon(i)->SetImage(&painter_.LifelineIcon(static_cast<game::LifelineIcon>(i)));
+    }
+    SetMainWindowPlayer(&f.MediaPlayer1);
+
+    f.onFormShow = [this] { flow_.FormShow(); };
+    f.onFormClose = [this] { flow_.FormClose(); };
+    f.onNewGame = [this] { flow_.SpeedButton1Click(); };
+    f.onTakeMoney = [this] { flow_.SpeedButton2Click(); };
+    f.onBestResults = [this] { SpeedButton3Click(); };
+    f.onAbout = [this] { SpeedButton4Click(); };
+    f.onAnswer = [this](int answer) {
+        switch (answer) {
+        case 1:
+            flow_.Label1MouseDown();
+            break;
+        case 2:
+            flow_.Label2MouseDown();
+            break;
+        case 3:
+            flow_.Label3MouseDown();
+            break;
+        default:
+            flow_.Label8MouseDown();
+            break;
+        }
+    };
+    f.onLifeline = [this](int icon) {
+        if (icon == 0) {
+            flow_.Image11Click();
+        } else if (icon == 1) {
+            flow_.Image13Click();
+        } else {
+            flow_.Image14Click();
+        }
+    };
+    f.Timer1->SetOnTick([this] { flow_.Timer1Timer(); });
+    f.Timer2->SetOnTick([this] { flow_.Timer2Timer(); });
+    f.Timer3->SetOnTick([this] { flow_.Timer3Timer(); });
+    f.Timer4->SetOnTick([this] { flow_.Timer4Timer(); });
+    f.Timer5->SetOnTick([this] { flow_.Timer5Timer(); });
+    form4_->Timer1->SetOnTick([this] { audience_.Timer1Timer(); });
+
+    timers_[0] = std::make_unique<TimerAdapter>(*f.Timer1);
+    timers_[1] = std::make_unique<TimerAdapter>(*f.Timer2);
+    timers_[2] = std::make_unique<TimerAdapter>(*f.Timer3);
+    timers_[3] = std::make_unique<TimerAdapter>(*f.Timer4);
+    timers_[4] = std::make_unique<TimerAdapter>(*f.Timer5);
+    timers_[5] = std::make_unique<TimerAdapter>(*form4_->Timer1);
+
+    platform::OnWindowActivate(form3_.get(), [this] { phone_.FormActivate(); });
+    platform::OnWindowActivate(form4_.get(), [this] { audience_.FormActivate(); });
+    form7_->onClose = [this] { win_.FormClose(); };
+}
+
+void Program::Start() { form1_->show(); }
+
+void Program::SpeedButton3Click() {
+    platform::ShowAndActivate(form2_.get());
+    quizdata::TextFile f;
+    quizdata::OpenForReading(f, "results.txt");
+    for (int row = 0; row < quizdata::ResultRows; ++row) {
+        const quizdata::ResultEntry entry = quizdata::ReadResultEntry(f);
+        form2_->SetRow(row, quizdata::ResultLine(entry.level, entry.name));
+    }
+    quizdata::CloseFile(f);
+}
+
+void Program::SpeedButton4Click() { platform::ShowAndActivate(form6_.get()); }
+
+void Program::ShowQuestion(const quizdata::questions& q) {
+    form1_->ShowQuestion(q.Question, {q.Answer1, q.Answer2, q.Answer3, q.Answer4});
+}
+
+void Program::ClearQuestion() { form1_->ClearQuestion(); }
+
+std::string Program::AnswerCaption(int n) const { return form1_->AnswerCaption(n); }
+
+void Program::EmptyAnswerCaption(int n) { form1_->SetAnswerCaption(n, std::string()); }
+
+void Program::PaintAnswerPanel(int n, game::PanelLook look) {
+    painter_.PaintAnswerPanel(n, look);
+    if (ImageView* view = form1_->AnswerPanel(n)) {
+        view->Changed();
+    }
+}
+
+void Program::ShowLadder(std::uint8_t level) {
+    if (painter_.ShowLadder(level)) {
+        form1_->Image9->Changed();
+    }
+}
+
+void Program::ClearLadder() {
+    if (painter_.ClearLadder()) {
+        form1_->Image9->Changed();
+    }
+}
+
+void Program::CrossOutLifeline(game::LifelineIcon icon) {
+    painter_.CrossOutLifeline(icon);
+    form1_->LifelineIcon(static_cast<int>(icon))->Changed();
+}
+
+void Program::RestoreLifelineIcons() {
+    painter_.RestoreLifelineIcons();
+    for (int i = 0; i < 3; ++i) {
+        form1_->LifelineIcon(i)->Changed();
+    }
+}
+
+void Program::SetAnswerLabelsVisible(bool visible) { form1_->SetAnswerLabelsVisible(visible); }
+
+void Program::SetTakeMoneyEnabled(bool enabled) { form1_->SetTakeMoneyEnabled(enabled); }
+
+void Program::SetLifelineCursor(game::LifelineIcon icon, bool usable) {
+    form1_->SetLifelineCursor(static_cast<int>(icon), usable);
+}
+
+void Program::PlaySound(const std::string& file) { ui::PlaySound(form1_->MediaPlayer1, file); }
+
+void Program::PlayAudienceSound(const std::string& file) { ui::PlaySound(form4_->MediaPlayer1, file); }
+
+std::string Program::AskName() { return platform::AskName(form1_.get()); }
+
+void Program::ShowWinWindow() { platform::ShowAndActivate(form7_.get()); }
+
+void Program::CloseMainWindow() { form1_->close(); }
+
+void Program::ShowPhoneWindow() { platform::ShowAndActivate(form3_.get()); }
+
+void Program::SetPhoneAnswer(const std::string& letter) { form3_->SetAnswer(letter); }
+
+void Program::ShowAudienceWindow() { platform::ShowAndActivate(form4_.get()); }
+
+void Program::SetGauge(int n, int value) {
+    if (platform::Gauge* gauge = form4_->GaugeFor(n)) {
+        gauge->SetProgress(value);
+    }
+}
+
+game::GameTimer& Program::Timer(game::TimerId id) { return *timers_[static_cast<int>(id)]; }
+
+void Program::ReseedRandom() { random_.Randomize(); }
+
+} // namespace ui

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "game/GameFlow.h"
+#include "game/GameHost.h"
+#include "game/Lifelines.h"
+#include "platform/Random.h"
+#include "quizdata/QuestionPool.h"
+#include "ui/BoardPainter.h"
+
+#include <memory>
+
+namespace platform {
+class GameTimer;
+}
+
+namespace ui {
+
+class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm6;
+class TForm7;
+
+// The whole program: its six windows, created in the order main, results, phone, audience, about, win; the
+// game logic; and the wiring between them. It is the game's host: the board operations reach the main window
+// and its pictures, the timers are the windows' own, the sounds their players'.
+class Program : public game::GameHost {
+public:
+    Program();
+    ~Program() override;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Shows the main window, which loads the pool and paints the board before it first appears.
+    void Start();
+
+    TForm1& Form1() { return *form1_; }
+    TForm2& Form2() { return *form2_; }
+    TForm3& Form3() { return *form3_; }
+    TForm4& Form4() { return *form4_; }
+    TForm6& Form6() { return *form6_; }
+    TForm7& Form7() { return *form7_; }
+    game::GameFlow& Flow() { return flow_; }
+    game::AudiencePoll& Audience() { return audience_; }
+    quizdata::QuestionPool& Pool() { return pool_; }
+    platform::Random& Random() { return random_; }
+    BoardPainter& Painter() { return painter_; }
+
+    // The best-results button: shows the results window, then fills its rows from "results.txt" afresh.
+    void SpeedButton3Click();
+    // The about button: shows the about window.
+    void SpeedButton4Click();
+
+    // game::GameHost
+    void ShowQuestion(const quizdata::questions& q) override;
+    void ClearQuestion() override;
+    std::string AnswerCaption(int n) const override;
+    void EmptyAnswerCaption(int n) override;
+    void PaintAnswerPanel(int n, game::PanelLook look) override;
+    void ShowLadder(std::uint8_t level) override;
+    void ClearLadder() override;
+    void CrossOutLifeline(game::LifelineIcon icon) override;
+    void RestoreLifelineIcons() override;
+    void SetAnswerLabelsVisible(bool visible) override;
+    void SetTakeMoneyEnabled(bool enabled) override;
+    void SetLifelineCursor(game::LifelineIcon icon, bool usable) override;
+    void PlaySound(const std::string& file) override;
+    void PlayAudienceSound(const std::string& file) override;
+    std::string AskName() override;
+    void ShowWinWindow() override;
+    void CloseMainWindow() override;
+    void ShowPhoneWindow() override;
+    void SetPhoneAnswer(const std::string& letter) override;
+    void ShowAudienceWindow() override;
+    void SetGauge(int n, int value) override;
+    game::GameTimer& Timer(game::TimerId id) override;
+    void ReseedRandom() override;
+
+private:
+    class TimerAdapter;
+    void Wire();
+
+    quizdata::QuestionPool pool_;
+    platform::Random random_;
+    BoardPainter painter_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TForm3> form3_;
+    std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<TForm6> form6_;
+    std::unique_ptr<TForm7> form7_;
+    std::unique_ptr<TimerAdapter> timers_[6];
+    game::GameFlow flow_;
+    game::PhoneFriend phone_;
+    game::AudiencePoll audience_;
+    game::WinWindowLogic win_;
+};
+
+} // namespace ui

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/GameTimer.h"
+#include "platform/MediaPlayer.h"
+#include "ui/ImageView.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QPushButton;
+class QTextEdit;
+
+namespace ui {
+
+// A text label of the board that reports a press of any mouse button: the answers are chosen that way.
+class PressLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onPress;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// The main window: the game board. It holds the controls, shows what it is told and forwards every event to
+// the handler wired to it; the rules of the game live elsewhere.
+class TForm1 : public QWidget {
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Event handlers, wired by the program.
+    std::function<void()> onFormShow;                  // first shown, before the window is painted
+    std::function<void()> onFormClose;                 // closing: throwing keeps the window open
+    std::function<void()> onNewGame;                   // SpeedButton1
+    std::function<void()> onTakeMoney;                 // SpeedButton2
+    std::function<void()> onBestResults;               // SpeedButton3
+    std::function<void()> onAbout;                     // SpeedButton4
+    std::function<void(int answer)> onAnswer;          // answer 1..4, from its text or its letter
+    std::function<void(int icon)> onLifeline;          // 0: Image11, 1: Image13, 2: Image14
+
+    // The question box gets the question as its whole text, Label1..Label4 the answers (GEORGIAN-PS bytes).
+    void ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers);
+    // Empties the question box and the four answer captions; the letters stay.
+    void ClearQuestion();
+    // The caption of answer label n (1..4) as GEORGIAN-PS bytes.
+    const std::string& AnswerCaption(int n) const { return captions_.at(static_cast<std::size_t>(n - 1)); }
+    void SetAnswerCaption(int n, const std::string& text);
+    const std::string& QuestionText() const { return question_; }
+    void SetAnswerLabelsVisible(bool visible);
+    void SetTakeMoneyEnabled(bool enabled);
+    void SetLifelineCursor(int icon, bool usable);
+
+    // Controls, bottom of the stacking order first.
+    ImageView* Image1;   // question frame
+    ImageView* Image2;   // answer panels 1..4
+    ImageView* Image3;
+    ImageView* Image4;
+    ImageView* Image5;
+    PressLabel* Label1;  // answer texts 1..4
+    PressLabel* Label2;
+    PressLabel* Label3;
+    PressLabel* Label4;
+    PressLabel* Label5;  // letters ა ბ გ დ
+    PressLabel* Label6;
+    PressLabel* Label7;
+    PressLabel* Label8;
+    ImageView* Image9;   // prize ladder
+    QPushButton* SpeedButton1;
+    QPushButton* SpeedButton2;
+    QPushButton* SpeedButton3;
+    QPushButton* SpeedButton4;
+    ImageView* Image11;  // lifeline icons: 50:50, phone, audience
+    ImageView* Image13;
+    ImageView* Image14;
+    ImageView* Image18;  // the host
+    QTextEdit* RichEdit1;
+    platform::MediaPlayer MediaPlayer1;
+    platform::GameTimer* Timer1;
+    platform::GameTimer* Timer2;
+    platform::GameTimer* Timer3;
+    platform::GameTimer* Timer4;
+    platform::GameTimer* Timer5;
+
+    ImageView* AnswerPanel(int n) const;
+    ImageView* LifelineIcon(int icon) const;
+    PressLabel* AnswerLabel(int n) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::string question_;
+    std::array<std::string, 4> captions_;
+    bool shownOnce_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+class QLabel;
+
+namespace ui {
+
+// The phone window: one sentence, "your friend thinks that the correct answer is" and the letter in Label3.
+// What the friend says is decided elsewhere on each activation; the window only shows it.
+class TForm3 : public QWidget {
+public:
+    explicit TForm3(QWidget* parent = nullptr);
+
+    // The friend's answer: a GEORGIAN-PS letter text such as "ა.".
+    void SetAnswer(const std::string& letter);
+    std::string Answer() const { return answer_; }
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+
+private:
+    std::string answer_ = "0";
+};
+
+} // namespace ui

@@ -1,0 +1,43 @@
+#include "ui/Unit4.h"
+
+#include "ui/FormStyle.h"
+
+#include <QLabel>
+
+namespace ui {
+
+TForm4::TForm4(QWidget* parent) : QWidget(parent) {
+    MakeToolWindow(this, "Ansver", 175, 90, Qt::black);
+    Label2 = MakeLabel(this, 3, 0, Ps("პასუხი ა."), 16, Qt::white);
+    Gauge1 = new platform::Gauge(this);
+    Gauge1->setGeometry(72, 3, 100, 14);
+    Label1 = MakeLabel(this, 3, 24, Ps("პასუხი ბ."), 16, Qt::white);
+    Gauge2 = new platform::Gauge(this);
+    Gauge2->setGeometry(72, 26, 100, 14);
+    Label3 = MakeLabel(this, 3, 48, Ps("პასუხი გ."), 16, Qt::white);
+    Gauge3 = new platform::Gauge(this);
+    Gauge3->setGeometry(72, 49, 100, 14);
+    Label4 = MakeLabel(this, 3, 72, Ps("პასუხი დ."), 16, Qt::white);
+    Gauge4 = new platform::Gauge(this);
+    Gauge4->setGeometry(72, 72, 100, 14);
+    // No interval of its own at design: the timer's usual 1000 ms.
+    Timer1 = new platform::GameTimer(this);
+    PlaceAt(this, 244, 219);
+}
+
+platform::Gauge* TForm4::GaugeFor(int n) const {
+    switch (n) {
+    case 1:
+        return Gauge1;
+    case 2:
+        return Gauge2;
+    case 3:
+        return Gauge3;
+    case 4:
+        return Gauge4;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace ui
