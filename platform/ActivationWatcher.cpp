@@ -56,12 +56,20 @@ bool ActivationWatcher::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         const bool regained = std::exchange(programRegainedFocus_, false);
+        if (IsErrorBox(watched)) {
+            break;
+        }
+        // When an error box closes, the window system hands the focus back to the window that had it; that
+        // window never stopped being the game's active one. Left alone, a failing activate handler would
+        // run again behind its own box, and again, for as long as the player confirms the boxes.
+        const bool returned = lastActive_ == watched;
+        lastActive_ = watched;
         const auto found = windows_.find(watched);
         if (found == windows_.end()) {
             break;
         }
         const bool shown = std::exchange(found->second.beingShown, false);
-        if (shown || !regained) {
+        if (shown || (!regained && !returned)) {
             // A copy: the handler may replace itself or destroy the window. Guarded, so that a failing
             // handler does not keep the activation from reaching the window itself.
             const std::function<void()> handler = found->second.handler;

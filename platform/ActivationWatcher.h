@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -19,7 +20,8 @@ namespace platform {
 // focus, while a switch between the program's own windows brings no state change. So the watcher sets a flag
 // on the state change and reads and clears it on the next WindowActivate of any window. A window being shown
 // (WindowActivate after its Show) always counts, also at start-up, where the first activation of the program
-// comes as Active first as well.
+// comes as Active first as well. The error boxes of the default error display are no windows of the game:
+// activation coming back from one to the window that was active before it does not count either.
 //
 // One watcher per application, on the user-interface thread. Requires: a QGuiApplication exists.
 class ActivationWatcher : public QObject {
@@ -47,6 +49,8 @@ class ActivationWatcher : public QObject {
     };
     std::map<QObject*, Entry> windows_;
     bool programRegainedFocus_ = false;
+    // The game window (error boxes aside) that was activated last.
+    QPointer<QObject> lastActive_;
 };
 
 // Shorthand for ActivationWatcher::Instance().Watch(window, handler).

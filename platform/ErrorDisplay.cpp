@@ -32,6 +32,8 @@ QString ErrorBoxCaption(const QString& programPath) {
 
 namespace {
 
+const QString kErrorBoxName = QStringLiteral("ErrorBox");
+
 QString ProgramPath() {
     const QString path = QCoreApplication::applicationFilePath();
     if (!path.isEmpty()) {
@@ -44,12 +46,17 @@ QString ProgramPath() {
 void ShowErrorBox(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, ErrorBoxCaption(ProgramPath()), ToDisplay(ErrorBoxText(message)),
                     QMessageBox::Ok);
+    box.setObjectName(kErrorBoxName);
     // Plain "OK", whatever translation or platform theme would put there.
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
 }
 
 } // namespace
+
+bool IsErrorBox(const QObject* object) {
+    return qobject_cast<const QMessageBox*>(object) != nullptr && object->objectName() == kErrorBoxName;
+}
 
 void ShowErrorLater(const std::string& message) {
     // Opening the box inside the failing handler would stall that handler's timer until the box is closed.

@@ -29,6 +29,10 @@ QString ErrorBoxCaption(const QString& programPath);
 // box is open, as do the others. Requires: a QApplication exists.
 void ShowErrorLater(const std::string& message);
 
+// True for the error boxes of ShowErrorLater. They are no windows of the game: activation passing through one
+// and back to the window that was active before it is no change of the game's active window.
+bool IsErrorBox(const QObject* object);
+
 // Runs a handler whose failure must change what its caller does next. Returns true when the handler returned;
 // when a std::exception left it, queues its box (ShowErrorLater) and returns false. A close handler uses it
 // so that a failed close keeps the window open:

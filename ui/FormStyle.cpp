@@ -89,12 +89,6 @@ void CentreOnDesktop(QWidget* w) {
     }
 }
 
-void ShowAndActivate(QWidget* w) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
-
 } // namespace ui
 
 #include "quizdata/GeorgianText.h"

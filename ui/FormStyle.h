@@ -35,9 +35,6 @@ void MakeToolWindow(QWidget* w, const QString& caption, int width, int height, c
 void PlaceAt(QWidget* w, int x, int y);
 void CentreOnDesktop(QWidget* w);
 
-// Shows a window non-modally, brings it to the front and activates it.
-void ShowAndActivate(QWidget* w);
-
 // What a label or box shows of GEORGIAN-PS bytes, as "\x.." escapes stay readable in the sources.
 QString Shown(const std::string& georgianPs);
 

@@ -1,4 +1,7 @@
 #include "platform/ActivationWatcher.h"
+#include "platform/ErrorDisplay.h"
+
+#include "QtTestSupport.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -134,21 +137,25 @@ TEST_F(ActivationWatcherTest, ADestroyedWindowDropsItsHandler) {
     EXPECT_EQ(runs, 1);
 }
 
-} // namespace
+TEST_F(ActivationWatcherTest, FocusComingBackFromAnErrorBoxDoesNotRunItAgain) {
+    // The audience window's handler leads to an error (its sound is missing); the box must not start it over.
+    ShowAndActivate(audience.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(audience.window.get()));
+    bool confirmed = false;
+    auto poller = platformtest::OnNextModal([&](QWidget* box) {
+        EXPECT_TRUE(platform::IsErrorBox(box));
+        box->close();
+        confirmed = true;
+    });
+    platform::ShowErrorLater("Cannot open sound");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmed; }, 5000));
+    // Offscreen leaves no window active after the box; a window manager gives the focus back, as here.
+    ActivateAndWait(audience.window.get());
+    EXPECT_EQ(audience.activations, 1);
 
-#include "platform/ErrorDisplay.h"
-#include <QMessageBox>
-#include <QTimer>
-#include <QAbstractButton>
-namespace {
-TEST_F(ActivationWatcherTest, ProbeErrorBoxReturn) {
-    ShowAndActivate(phone.window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get()));
-    platform::ShowErrorLater("boom");
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 2000));
-    fprintf(stderr, "active during box: %p modal %p\n", (void*)QApplication::activeWindow(), (void*)QApplication::activeModalWidget());
-    QTimer::singleShot(50, [] { qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->buttons().first()->click(); });
-    QTest::qWait(200);
-    fprintf(stderr, "after: active %p phone %p main %p activations %d\n", (void*)QApplication::activeWindow(), (void*)phone.window.get(), (void*)&main, phone.activations);
+    ActivateAndWait(&main);
+    ActivateAndWait(audience.window.get());
+    EXPECT_EQ(audience.activations, 2);
 }
-}
+
+} // namespace

@@ -1,0 +1,355 @@
+// The real windows, driven through their controls under Qt's offscreen platform: clicks land on the widgets the
+// player clicks, and what the player would see is read back from grabbed pixels. Timer ticks are delivered by
+// calling the game's tick handlers, so no test waits on the clock except where the clock is the point.
+#include "PoolFixtures.h"
+#include "WorkingDirectory.h"
+#include "platform/DisplayText.h"
+#include "platform/Gauge.h"
+#include "platform/NamePrompt.h"
+#include "quizdata/GeorgianText.h"
+#include "ui/Program.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit6.h"
+#include "ui/Unit7.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+using namespace testsupport;
+
+namespace {
+
+const QColor Orange(247, 133, 74);
+const QColor DarkGreen(0, 128, 0);
+const QColor Red(255, 0, 0);
+
+std::string FreshResults() {
+    std::string text;
+    for (int k = 0; k < 10; ++k) {
+        text += "0\r\n\r\n";
+    }
+    return text;
+}
+
+// A game folder with a 5 + 5 + 5 question pool (question n's right answer is n % 4 + 1), an empty register, a
+// fresh results table and the delivered sounds; and the whole program started in it.
+class Windows : public testing::Test {
+protected:
+    void SetUp() override {
+        WritePool(5, 5, 5);
+        WriteFile("number.txt", "0\r\n");
+        WriteFile("results.txt", FreshResults());
+        std::filesystem::copy(KORVELAN_SOUNDS, "sound");
+        program = std::make_unique<ui::Program>();
+        program->Start();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        // Leave without the close handler: each test that closes the window says so itself.
+        program->Form1().onFormClose = nullptr;
+        program.reset();
+    }
+
+    ui::TForm1& f1() { return program->Form1(); }
+    game::GameState& state() { return program->Flow().State(); }
+    int Correct() { return program->Flow().CurrentQuestionRecord().Correct; }
+
+    // The colour the player sees at a point of the main window.
+    QColor Seen(int x, int y) { return f1().grab().toImage().pixelColor(x, y); }
+
+    // Inside of answer panel n on the board, left of where its text starts.
+    QColor PanelInside(int n) {
+        const QPoint inside[] = {{30, 343}, {240, 343}, {30, 378}, {240, 378}};
+        return Seen(inside[n - 1].x(), inside[n - 1].y());
+    }
+
+    void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(w, button, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
+    }
+
+    // Runs fn as soon as a modal window opens, from inside its loop; fails the test when none opens.
+    void WhenModal(std::function<void(QWidget*)> fn) {
+        auto* poll = new QTimer;
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [poll, fn] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                poll->stop();
+                poll->deleteLater();
+                fn(modal);
+            }
+        });
+        poll->start();
+    }
+
+    void AnswerRightly() {
+        Click(f1().AnswerLabel(Correct()));
+        program->Flow().Timer3Timer();
+        for (int tick = 0; tick < 10; ++tick) {
+            program->Flow().Timer1Timer();
+        }
+        program->Flow().Timer5Timer();
+    }
+
+    WorkingDirectory dir;
+    std::unique_ptr<ui::Program> program;
+};
+
+} // namespace
+
+TEST_F(Windows, StartShowsAPlainBoardWithHiddenAnswers) {
+    EXPECT_TRUE(f1().isVisible());
+    EXPECT_EQ(f1().size(), QSize(598, 404));
+    EXPECT_EQ(f1().windowTitle(), "Korvelan 20.000 (v1.30 Alpha)");
+    EXPECT_EQ(program->Pool().Tier3Count, 5);
+    for (QWidget* label : {static_cast<QWidget*>(f1().Label1), static_cast<QWidget*>(f1().Label8)}) {
+        EXPECT_FALSE(label->isVisible());
+    }
+    EXPECT_FALSE(f1().SpeedButton2->isEnabled());
+    EXPECT_TRUE(f1().Timer4->Enabled());
+    EXPECT_FALSE(f1().Timer1->Enabled());
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(PanelInside(n), QColor(Qt::black)) << n;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(f1().SpeedButton1), static_cast<QWidget*>(f1().RichEdit1)}) {
+        EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+    }
+    // The windows beside the main one exist, hidden.
+    for (QWidget* w : std::initializer_list<QWidget*>{&program->Form2(), &program->Form3(), &program->Form4(),
+                                                      &program->Form6(), &program->Form7()}) {
+        EXPECT_FALSE(w->isVisible());
+    }
+}
+
+TEST_F(Windows, NewGameAndAChoiceByLetterWithAnyButton) {
+    Click(f1().SpeedButton1);
+    ASSERT_EQ(state().Level, 1);
+    EXPECT_TRUE(f1().Label5->isVisible());
+    const auto& q = program->Flow().CurrentQuestionRecord();
+    EXPECT_EQ(f1().RichEdit1->toPlainText(), platform::ToDisplay(q.Question));
+    EXPECT_EQ(f1().Label2->text(), platform::ToDisplay(q.Answer2));
+    EXPECT_EQ(Seen(470, 360), Red); // band 1 lit on the ladder
+
+    const int chosen = Correct() % 4 + 1; // a wrong one
+    Click(f1().AnswerLabel(chosen) == f1().Label1 ? static_cast<QWidget*>(f1().Label5)
+                                                   : static_cast<QWidget*>(f1().AnswerLabel(chosen)),
+          Qt::RightButton);
+    EXPECT_EQ(state().SelectedAnswer, chosen);
+    EXPECT_EQ(PanelInside(chosen), Orange);
+    EXPECT_TRUE(f1().Timer3->Enabled());
+
+    // A second choice is refused: the panel of another answer stays plain.
+    Click(f1().AnswerLabel(Correct()), Qt::MiddleButton);
+    EXPECT_EQ(state().SelectedAnswer, chosen);
+    EXPECT_EQ(PanelInside(Correct()), QColor(Qt::black));
+}
+
+TEST_F(Windows, RightAnswerBlinksAndLightsTheNextBand) {
+    Click(f1().SpeedButton1);
+    Click(f1().AnswerLabel(Correct()));
+    program->Flow().Timer3Timer();
+    EXPECT_TRUE(f1().SpeedButton2->isEnabled());
+    program->Flow().Timer1Timer(); // the two looks take turns
+    EXPECT_EQ(PanelInside(Correct()), Orange);
+    program->Flow().Timer1Timer();
+    EXPECT_EQ(PanelInside(Correct()), DarkGreen);
+    for (int tick = 2; tick < 10; ++tick) {
+        program->Flow().Timer1Timer();
+    }
+    EXPECT_EQ(state().Level, 2);
+    EXPECT_EQ(Seen(470, 335), Red);                 // band 2
+    EXPECT_EQ(Seen(470, 360), QColor(Qt::black));  // band 1 no longer
+    EXPECT_TRUE(f1().RichEdit1->toPlainText().isEmpty());
+}
+
+TEST_F(Windows, FiftyFiftyEmptiesTwoWrongTextsAndCrossesItsIcon) {
+    Click(f1().SpeedButton1);
+    Click(f1().Image11);
+    int empty = 0;
+    for (int n = 1; n <= 4; ++n) {
+        empty += f1().AnswerCaption(n).empty() ? 1 : 0;
+    }
+    EXPECT_EQ(empty, 2);
+    EXPECT_FALSE(f1().AnswerCaption(Correct()).empty());
+    EXPECT_EQ(Seen(8 + 30, 32 + 31), Red); // the cross passes the icon's middle
+    EXPECT_EQ(f1().Image11->cursor().shape(), Qt::ForbiddenCursor);
+    EXPECT_EQ(f1().Image13->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(Windows, PhoneAndAudienceWindowsAnswerWhenShown) {
+    Click(f1().SpeedButton1);
+    Click(f1().Image13);
+    QApplication::processEvents();
+    EXPECT_TRUE(program->Form3().isVisible());
+    const std::string letters[] = {"\xC0.", "\xC1.", "\xC2.", "\xC3."};
+    EXPECT_NE(std::find(std::begin(letters), std::end(letters), program->Form3().Answer()), std::end(letters));
+
+    Click(f1().Image14);
+    QApplication::processEvents();
+    EXPECT_TRUE(program->Form4().isVisible());
+    EXPECT_EQ(program->Form4().Gauge1->Progress(), 0); // the click zeroes the bars
+    EXPECT_TRUE(program->Form4().Timer1->Enabled());
+    program->Audience().Timer1Timer(); // one second later
+    int total = 0;
+    for (int n = 1; n <= 4; ++n) {
+        total += program->Form4().GaugeFor(n)->Progress();
+    }
+    EXPECT_EQ(total, 100);
+}
+
+TEST_F(Windows, ErrorBoxNamesTheProgramAndEndsTheMessageWithAFullStop) {
+    std::filesystem::remove("results.txt");
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->accept();
+    });
+    Click(f1().SpeedButton3);
+    QTest::qWait(300);
+    EXPECT_TRUE(program->Form2().isVisible()); // shown before the file was read
+    EXPECT_EQ(caption, "windows_tests");
+    EXPECT_EQ(text, "File not found.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(program->Form2().Row(0), " 0 ?");
+}
+
+TEST_F(Windows, ResultsWindowFillsItsTenRowsFromTheFile) {
+    EXPECT_EQ(program->Form2().Row(9), " 0 ?");
+    std::string table = "15\r\n" + quizdata::Utf8ToGeorgian("ნინო") + "\r\n10\r\nbeka\r\n";
+    for (int k = 2; k < 10; ++k) {
+        table += "0\r\n\r\n";
+    }
+    WriteFile("results.txt", table);
+    Click(f1().SpeedButton3);
+    EXPECT_EQ(program->Form2().Row(0), "20.000  " + quizdata::Utf8ToGeorgian("ნინო"));
+    EXPECT_EQ(program->Form2().Row(1), "1.500  beka");
+    EXPECT_EQ(program->Form2().Row(9), "00.000  ");
+    EXPECT_TRUE(program->Form2().RichEdit1->toPlainText().startsWith(QString::fromUtf8("20.000  ნინო")));
+}
+
+TEST_F(Windows, TakingTheMoneyAsksANameAndRecordsIt) {
+    Click(f1().SpeedButton1);
+    AnswerRightly(); // question 2 in play
+    ASSERT_EQ(state().Level, 2);
+    Click(f1().AnswerLabel(Correct()));
+    program->Flow().Timer3Timer();
+    ASSERT_TRUE(f1().SpeedButton2->isEnabled());
+
+    QString caption, prompt, preset;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        caption = dialog->windowTitle();
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            prompt += label->text();
+        }
+        auto* edit = dialog->findChild<QLineEdit*>();
+        preset = edit->selectedText();
+        edit->clear();
+        for (QChar ch : QString::fromUtf8("ნინო")) {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        dialog->accept();
+    });
+    Click(f1().SpeedButton2);
+    EXPECT_EQ(caption, "$Money$");
+    EXPECT_EQ(prompt, "Enter Name");
+    EXPECT_EQ(preset, "Name");
+    EXPECT_EQ(state().SelectedAnswer, game::MoneyTaken);
+    EXPECT_FALSE(f1().Label1->isVisible());
+    EXPECT_FALSE(f1().Timer4->Enabled());
+    const std::string results = ReadFile("results.txt");
+    EXPECT_EQ(results.substr(0, 2 + 2 + 4), "2\r\n" + quizdata::Utf8ToGeorgian("ნინო") + "\r");
+}
+
+TEST_F(Windows, WinnerCodeFromTheNameBytes) {
+    ui::TForm7& win = program->Form7();
+    EXPECT_EQ(ui::WinnerCode("abc"), "979899");
+
+    win.Edit1->clear();
+    win.Edit2->setText("keep");
+    Click(win.SpeedButton1);
+    EXPECT_TRUE(win.Edit1->isEnabled()); // an empty name is ignored
+    EXPECT_EQ(win.Edit2->text(), "keep");
+
+    win.Edit1->setText(platform::ToDisplay(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
+    Click(win.SpeedButton1);
+    EXPECT_FALSE(win.Edit1->isEnabled());
+    EXPECT_EQ(win.Edit2->text().toStdString(), ui::WinnerCode(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
+    EXPECT_EQ(win.Edit2->text().left(6), "200216"); // თ is byte 200, ქ 216
+    Click(win.SpeedButton1);                        // again: the same code, not appended
+    EXPECT_EQ(win.Edit2->text().toStdString(), ui::WinnerCode(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
+}
+
+TEST_F(Windows, TypingInTheWinWindowWorksWhileItIsShownAgainAndAgain) {
+    ui::TForm7& win = program->Form7();
+    program->ShowWinWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(win.Edit1->hasFocus());
+    EXPECT_EQ(win.Edit1->selectedText(), win.Edit1->text()); // selected on activation: typing replaces it
+    for (char c : std::string("Nino")) {
+        QTest::keyClick(win.Edit1, c);
+        program->ShowWinWindow(); // the won game's blink timer shows it every 80 ms
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(win.Edit1->text(), "Nino");
+}
+
+TEST_F(Windows, ToolWindowsCloseByHidingOnly) {
+    for (QWidget* w : std::initializer_list<QWidget*>{&program->Form2(), &program->Form3(), &program->Form4(),
+                                                      &program->Form6()}) {
+        QPointer<QWidget> alive(w);
+        w->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w->close());
+        QApplication::processEvents();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_FALSE(alive.isNull());
+    }
+    EXPECT_TRUE(f1().isVisible());
+}
+
+TEST_F(Windows, FailedSaveKeepsTheMainWindowOpen) {
+    program->Form1().onFormClose = [this] { program->Flow().FormClose(); };
+    std::filesystem::remove("number.txt");
+    std::filesystem::create_directory("Number.txt");
+    QString text;
+    WhenModal([&](QWidget* modal) {
+        text = static_cast<QMessageBox*>(modal)->text();
+        static_cast<QMessageBox*>(modal)->accept();
+    });
+    f1().close();
+    QTest::qWait(300);
+    EXPECT_TRUE(f1().isVisible());
+    EXPECT_EQ(text, "File access denied.");
+}
+
+TEST_F(Windows, ClosingTheWinWindowClosesTheMainWindowAfterSaving) {
+    program->Form1().onFormClose = [this] { program->Flow().FormClose(); };
+    Click(f1().SpeedButton1); // a question drawn and marked
+    program->ShowWinWindow();
+    program->Form7().close();
+    QApplication::processEvents();
+    EXPECT_FALSE(f1().isVisible());
+    EXPECT_EQ(ReadFile("number.txt").substr(0, 3), "1\r\n");
+}
