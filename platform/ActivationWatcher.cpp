@@ -60,8 +60,8 @@ bool ActivationWatcher::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         // When an error box closes, the window system hands the focus back to the window that had it; that
-        // window never stopped being the game's active one. Left alone, a failing activate handler would
-        // run again behind its own box, and again, for as long as the player confirms the boxes.
+        // window never stopped being the game's active one. Counted, an error that follows from the handler
+        // (the audience window's missing sound) would come back after every box the player confirms.
         const bool returned = lastActive_ == watched;
         lastActive_ = watched;
         const auto found = windows_.find(watched);
