@@ -24,6 +24,8 @@ while [[ $# -gt 0 ]]; do
     esac
 done
 
+data=$(realpath -m "$data")
+program=$(realpath -m "$program")
 folder="${XDG_DATA_HOME:-$HOME/.local/share}/korvelan"
 record="$folder/.placed"
 mkdir -p "$folder/sound"

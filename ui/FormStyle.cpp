@@ -8,6 +8,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <QWidget>
 
 namespace ui {
@@ -59,7 +63,7 @@ QTextEdit* MakeTextBox(QWidget* parent, int x, int y, int w, int h, int pixels, 
     return box;
 }
 
-void SetBoxText(QTextEdit* box, const std::string& georgianPs) {
+void SetBoxText(QTextEdit* box, const std::string& georgianPs, int linePitch) {
     QString text = Shown(georgianPs);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
     box->setPlainText(text);
@@ -67,7 +71,16 @@ void SetBoxText(QTextEdit* box, const std::string& georgianPs) {
     cursor.select(QTextCursor::Document);
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
+    if (linePitch > 0) {
+        centred.setLineHeight(linePitch, QTextBlockFormat::FixedHeight);
+    }
     cursor.mergeBlockFormat(centred);
+    if (linePitch > 0) {
+        // A fixed pitch shorter than the font's height lifts every line by the difference: move them back down.
+        QTextFrameFormat frame = box->document()->rootFrame()->frameFormat();
+        frame.setTopMargin(std::max(0, QFontMetrics(box->font()).height() - linePitch));
+        box->document()->rootFrame()->setFrameFormat(frame);
+    }
 }
 
 void MakeToolWindow(QWidget* w, const QString& caption, int width, int height, const QColor& background) {

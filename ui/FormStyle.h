@@ -25,8 +25,9 @@ QLabel* MakeLabel(QWidget* parent, int x, int y, const std::string& georgianPs, 
 QTextEdit* MakeTextBox(QWidget* parent, int x, int y, int w, int h, int pixels, const QColor& colour);
 
 // Sets the whole text of a box made by MakeTextBox, keeping its lines centred, from GEORGIAN-PS bytes; each
-// "\r" or "\n" starts a new line.
-void SetBoxText(QTextEdit* box, const std::string& georgianPs);
+// "\r" or "\n" starts a new line. linePitch > 0 sets the distance of the lines in pixels: the Georgian serif's
+// own line height is far taller than the old font's, and the boxes are sized for that one.
+void SetBoxText(QTextEdit* box, const std::string& georgianPs, int linePitch = 0);
 
 // Makes w a fixed-size tool window (narrow caption, close button only) with the given client size and colour.
 void MakeToolWindow(QWidget* w, const QString& caption, int width, int height, const QColor& background);

@@ -7,8 +7,6 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextEdit>
 
 namespace ui {
@@ -151,13 +149,8 @@ PressLabel* TForm1::AnswerLabel(int n) const {
 
 void TForm1::ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers) {
     question_ = question;
-    SetBoxText(RichEdit1, question);
-    // A fixed line pitch lets two lines of the Georgian serif fit the box's 37 pixels.
-    QTextCursor cursor(RichEdit1->document());
-    cursor.select(QTextCursor::Document);
-    QTextBlockFormat pitch;
-    pitch.setLineHeight(18, QTextBlockFormat::FixedHeight);
-    cursor.mergeBlockFormat(pitch);
+    // Two lines of the question fit the box's 37 pixels.
+    SetBoxText(RichEdit1, question, 18);
     for (int n = 1; n <= 4; ++n) {
         SetAnswerCaption(n, answers[static_cast<std::size_t>(n - 1)]);
     }

@@ -36,7 +36,7 @@ void TForm2::Refresh() {
             text += '\n';
         }
     }
-    SetBoxText(RichEdit1, text);
+    SetBoxText(RichEdit1, text, 13); // ten rows in 139 pixels
 }
 
 } // namespace ui

@@ -53,7 +53,7 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
     for (const std::string& line : lines) {
         text += (text.empty() ? "" : "\n") + line;
     }
-    SetBoxText(RichEdit1, text);
+    SetBoxText(RichEdit1, text, 12); // seven lines in 91 pixels
 
     setTabOrder(Edit1, Edit2);
     PlaceAt(this, 214, 187);
