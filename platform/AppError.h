@@ -8,11 +8,11 @@ namespace platform {
 // The one base of every error the program raises. Game code never catches it: an error ends the running event
 // handler and the platform's error display shows what() to the player.
 class AppError : public std::exception {
-public:
+  public:
     explicit AppError(std::string message) : message_(std::move(message)) {}
     const char* what() const noexcept override { return message_.c_str(); }
 
-private:
+  private:
     std::string message_;
 };
 

@@ -21,7 +21,9 @@ bool HasNativeGeoTimes() {
     return installed;
 }
 
-void OverrideNativeGeoTimes(int hasIt) { nativeOverride = hasIt; }
+void OverrideNativeGeoTimes(int hasIt) {
+    nativeOverride = hasIt;
+}
 
 QString ToDisplay(const std::string& georgianPs) {
     if (HasNativeGeoTimes()) {

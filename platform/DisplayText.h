@@ -8,8 +8,8 @@ namespace platform {
 // The game's texts are GEORGIAN-PS bytes; these turn them into what a widget shows and back.
 //
 // When a font family named "Geo_Times" is installed, it addresses Georgian by the GEORGIAN-PS code points, so
-// the bytes are shown unconverted (one byte, one character) in it. Otherwise the bytes become Unicode Georgian,
-// shown in a Georgian serif that stands in for that family (see InstallGeorgianFont).
+// the bytes are shown unconverted (one byte, one character) in it. Otherwise the bytes become Unicode
+// Georgian, shown in a Georgian serif that stands in for that family (see InstallGeorgianFont).
 QString ToDisplay(const std::string& georgianPs);
 std::string FromDisplay(const QString& shown);
 

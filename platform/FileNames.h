@@ -16,8 +16,8 @@ struct ResolvedName {
 };
 
 // Resolves a game file name without regard to ASCII letter case. A backslash or a slash separates folders
-// ("sound\p.wav"). Each part matches an existing entry exactly, else the first entry in name order that matches
-// ignoring case. Relative names resolve against the current working directory.
+// ("sound\p.wav"). Each part matches an existing entry exactly, else the first entry in name order that
+// matches ignoring case. Relative names resolve against the current working directory.
 ResolvedName ResolveFileName(const std::string& name);
 
 } // namespace platform

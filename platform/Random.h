@@ -5,10 +5,10 @@
 
 namespace platform {
 
-// The program's one random generator. Draws are uniform and depend only on the seed, on every standard library,
-// so a seeded game replays exactly.
+// The program's one random generator. Draws are uniform and depend only on the seed, on every standard
+// library, so a seeded game replays exactly.
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed = 0) { Seed(seed); }
 
     // Reseeds from the local time of day, to the millisecond.
@@ -19,7 +19,7 @@ public:
     // A uniform integer from 0 to n - 1. Requires n >= 1; n <= 0 yields 0.
     std::int32_t Draw(std::int32_t n);
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -25,6 +25,7 @@ std::string FileError::MessageFor(std::int32_t code) {
     }
 }
 
-ConversionError::ConversionError(const std::string& text) : AppError("'" + text + "' is not a valid integer value") {}
+ConversionError::ConversionError(const std::string& text)
+    : AppError("'" + text + "' is not a valid integer value") {}
 
 } // namespace quizdata

@@ -9,7 +9,7 @@ namespace quizdata {
 
 // Raised by a failed TextFile operation. Code follows the file layer's code table; what() is its message.
 class FileError : public platform::AppError {
-public:
+  public:
     explicit FileError(std::int32_t code);
     std::int32_t Code;
 
@@ -19,13 +19,13 @@ public:
 
 // Raised by TextToInteger: "'%s' is not a valid integer value", with the whole text converted.
 class ConversionError : public platform::AppError {
-public:
+  public:
     explicit ConversionError(const std::string& text);
 };
 
 // Raised by a question draw that no question of its tier can satisfy (an empty or impossible tier).
 class PoolError : public platform::AppError {
-public:
+  public:
     using AppError::AppError;
 };
 

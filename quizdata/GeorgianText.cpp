@@ -7,9 +7,10 @@
 namespace quizdata {
 namespace {
 
-// Converts with iconv, replacing each unconvertible or malformed input character by "?". Returns the number of
-// replacements through `replaced`.
-std::string Convert(const char* to, const char* from, const std::string& input, bool utf8Input, int& replaced) {
+// Converts with iconv, replacing each unconvertible or malformed input character by "?". Returns the number
+// of replacements through `replaced`.
+std::string Convert(const char* to, const char* from, const std::string& input, bool utf8Input,
+                    int& replaced) {
     replaced = 0;
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {

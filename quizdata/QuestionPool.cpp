@@ -66,7 +66,8 @@ void QuestionPool::LoadQuestionPool() {
         UsedCount = 0;
         OpenForReading(f, RegisterReadName);
     }
-    // Past the end every read yields 0, which marks nothing: stop there rather than count to a huge UsedCount.
+    // Past the end every read yields 0, which marks nothing: stop there rather than count to a huge
+    // UsedCount.
     for (std::int32_t i = 0; i < UsedCount && !AtEndOfFile(f); ++i) {
         const std::int32_t n = ReadInteger(f);
         SkipLine(f);
@@ -97,7 +98,9 @@ void QuestionPool::ClearUsedRegister() {
     UsedCount = 0;
 }
 
-bool QuestionPool::RegisterRunsLow() const { return Difference32(Tier3Count, UsedCount) < 15; }
+bool QuestionPool::RegisterRunsLow() const {
+    return Difference32(Tier3Count, UsedCount) < 15;
+}
 
 std::int32_t QuestionPool::DrawQuestion(int tier, platform::Random& random) {
     std::int64_t offset = 0;
@@ -128,7 +131,8 @@ std::int32_t QuestionPool::DrawQuestion(int tier, platform::Random& random) {
 
     // Every question of the tier asked: start the tier over rather than search forever.
     if (std::all_of(UsedFlags.begin() + static_cast<std::ptrdiff_t>(first),
-                    UsedFlags.begin() + static_cast<std::ptrdiff_t>(last) + 1, [](bool used) { return used; })) {
+                    UsedFlags.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                    [](bool used) { return used; })) {
         std::fill(UsedFlags.begin() + static_cast<std::ptrdiff_t>(first),
                   UsedFlags.begin() + static_cast<std::ptrdiff_t>(last) + 1, false);
         UsedCount = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{UsedCount} - count));

@@ -21,14 +21,14 @@ struct questions {
 // The question pool ("question.txt", three tiers of rising difficulty) and the used-question register
 // ("number.txt", written back as "Number.txt"). One instance for the run; a fresh one is all zero.
 class QuestionPool {
-public:
+  public:
     static constexpr std::int32_t BankSize = 5000;
 
     QuestionPool();
 
-    // Reads "question.txt" then the register from the working directory. Raises FileError or ConversionError at
-    // the failing step; what was stored before it stays. More than 5000 questions: the first 5000 are loaded and
-    // the counts lowered, tier 3 first, to describe what was loaded.
+    // Reads "question.txt" then the register from the working directory. Raises FileError or ConversionError
+    // at the failing step; what was stored before it stays. More than 5000 questions: the first 5000 are
+    // loaded and the counts lowered, tier 3 first, to describe what was loaded.
     void LoadQuestionPool();
 
     // Writes "Number.txt": the count, then the marked bank indices in ascending order.
@@ -49,7 +49,7 @@ public:
     std::int32_t Tier1Count = 0;
     std::int32_t Tier2Count = 0;
     std::int32_t Tier3Count = 0;
-    std::vector<bool> UsedFlags;         // indexed 1..5000
+    std::vector<bool> UsedFlags; // indexed 1..5000
     std::int32_t UsedCount = 0;
     bool DrawDone = false;
 };

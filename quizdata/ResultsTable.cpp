@@ -11,7 +11,7 @@ constexpr const char* ResultsFile = "results.txt";
 
 std::string PrizeText(std::uint8_t level) {
     static const std::array<const char*, 16> prizes = {
-        "00.000", "20",  "30",    "40",    "50",    "100",   "200",    "400",
+        "00.000", "20",    "30",    "40",    "50",    "100",   "200",    "400",
         "800",    "1.200", "1.500", "3.000", "4.000", "8.000", "15.000", "20.000",
     };
     if (level < prizes.size()) {
@@ -20,7 +20,9 @@ std::string PrizeText(std::uint8_t level) {
     return std::to_string(level) + "  ";
 }
 
-std::string ResultLine(std::uint8_t level, const std::string& name) { return PrizeText(level) + name; }
+std::string ResultLine(std::uint8_t level, const std::string& name) {
+    return PrizeText(level) + name;
+}
 
 ResultEntry ReadResultEntry(TextFile& f) {
     ResultEntry entry;

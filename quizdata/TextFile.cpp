@@ -124,7 +124,9 @@ std::int32_t TextToInteger(const std::string& text) {
     return value;
 }
 
-TextFile::~TextFile() { Release(); }
+TextFile::~TextFile() {
+    Release();
+}
 
 void TextFile::Release() {
     if (fd_ >= 0) {
@@ -216,52 +218,43 @@ void TextFile::Put(const char* bytes, std::size_t n) {
     }
 }
 
-void OpenForReading(TextFile& f, const std::string& name) {
-    if (f.mode_ != TextFile::Mode::Closed) {
-        CloseFile(f);
+void TextFile::Open(const std::string& name, Mode mode) {
+    if (mode_ != Mode::Closed) {
+        CloseFile(*this);
     }
-    f.name_ = name;
+    name_ = name;
     const platform::ResolvedName resolved = platform::ResolveFileName(name);
     if (resolved.status == platform::ResolvedName::Status::FolderMissing) {
         throw FileError(3);
     }
-    if (resolved.status == platform::ResolvedName::Status::Missing) {
+    if (mode == Mode::Reading && resolved.status == platform::ResolvedName::Status::Missing) {
         throw FileError(2);
     }
-    const int fd = ::open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Writing goes into the existing entry of any letter case, else creates the name given.
+    const int flags = mode == Mode::Reading ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+    const int fd = ::open(resolved.path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) {
-        f.Fail(errno);
+        Fail(errno);
     }
-    f.fd_ = fd;
+    fd_ = fd;
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        f.Fail(errno);
+        Fail(errno);
     }
     if (S_ISDIR(st.st_mode)) {
-        f.Fail(EISDIR);
+        Fail(EISDIR); // a folder where the file should be
     }
-    f.mode_ = TextFile::Mode::Reading;
-    f.pos_ = f.len_ = 0;
-    f.atEnd_ = false;
+    mode_ = mode;
+    pos_ = len_ = 0;
+    atEnd_ = false;
+}
+
+void OpenForReading(TextFile& f, const std::string& name) {
+    f.Open(name, TextFile::Mode::Reading);
 }
 
 void OpenForWriting(TextFile& f, const std::string& name) {
-    if (f.mode_ != TextFile::Mode::Closed) {
-        CloseFile(f);
-    }
-    f.name_ = name;
-    const platform::ResolvedName resolved = platform::ResolveFileName(name);
-    if (resolved.status == platform::ResolvedName::Status::FolderMissing) {
-        throw FileError(3);
-    }
-    const int fd = ::open(resolved.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        f.Fail(errno);
-    }
-    f.fd_ = fd;
-    f.mode_ = TextFile::Mode::Writing;
-    f.pos_ = f.len_ = 0;
-    f.atEnd_ = false;
+    f.Open(name, TextFile::Mode::Writing);
 }
 
 std::int32_t ReadInteger(TextFile& f) {
@@ -333,13 +326,21 @@ bool AtEndOfFile(TextFile& f) {
     return f.Peek() < 0;
 }
 
-void WriteInteger(TextFile& f, std::int32_t value) { WriteText(f, std::to_string(value)); }
+void WriteInteger(TextFile& f, std::int32_t value) {
+    WriteText(f, std::to_string(value));
+}
 
-void WriteText(TextFile& f, const std::string& text) { f.Put(text.data(), text.size()); }
+void WriteText(TextFile& f, const std::string& text) {
+    f.Put(text.data(), text.size());
+}
 
-void WriteChar(TextFile& f, char c) { f.Put(&c, 1); }
+void WriteChar(TextFile& f, char c) {
+    f.Put(&c, 1);
+}
 
-void EndLine(TextFile& f) { WriteText(f, "\r\n"); }
+void EndLine(TextFile& f) {
+    WriteText(f, "\r\n");
+}
 
 void CloseFile(TextFile& f) {
     if (f.mode_ == TextFile::Mode::Closed) {

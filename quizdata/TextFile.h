@@ -8,15 +8,15 @@
 
 namespace quizdata {
 
-// The handle of one open text file of the game. Bytes pass unconverted; a line ends at CR (an LF right after it
-// belongs to the line end); reading ends at the physical end or at the first byte 26. All I/O goes through a
-// small fixed buffer, so no file is ever held in memory whole.
+// The handle of one open text file of the game. Bytes pass unconverted; a line ends at CR (an LF right after
+// it belongs to the line end); reading ends at the physical end or at the first byte 26. All I/O goes through
+// a small fixed buffer, so no file is ever held in memory whole.
 //
 // Names resolve against the working directory without regard to letter case (see platform/FileNames.h). Every
 // failure raises FileError; a handle whose open, read, write or close failed is released at once, so it never
 // keeps the file busy for the program's next open of it.
 class TextFile {
-public:
+  public:
     static constexpr std::size_t BufferSize = 4096;
 
     TextFile() = default;
@@ -28,7 +28,7 @@ public:
     Mode mode() const { return mode_; }
     const std::string& name() const { return name_; }
 
-private:
+  private:
     friend void OpenForReading(TextFile&, const std::string&);
     friend void OpenForWriting(TextFile&, const std::string&);
     friend std::int32_t ReadInteger(TextFile&);
@@ -39,11 +39,12 @@ private:
     friend void CloseFile(TextFile&);
     friend bool AtEndOfFile(TextFile&);
 
-    int Peek();          // next byte, or -1 at the end (physical end or byte 26)
+    void Open(const std::string& name, Mode mode); // closes first if open
+    int Peek();                                    // next byte, or -1 at the end (physical end or byte 26)
     void Advance() { ++pos_; }
     void Fill();
     void Flush();
-    void Release();      // closes the descriptor without flushing
+    void Release(); // closes the descriptor without flushing
     [[noreturn]] void Fail(int err);
     void RequireReading();
     void Put(const char* bytes, std::size_t n);
@@ -57,12 +58,13 @@ private:
     std::array<char, BufferSize> buffer_{};
 };
 
-// Closes the handle if open, then opens the existing file for reading. Missing file: code 2; missing folder: 3.
+// Closes the handle if open, then opens the existing file for reading. Missing file: code 2; missing
+// folder: 3.
 void OpenForReading(TextFile& f, const std::string& name);
 // Closes the handle if open, then creates the file or empties the existing one at once.
 void OpenForWriting(TextFile& f, const std::string& name);
-// Skips blanks (bytes 0..32) across lines and reads one integer field of at most 32 bytes; 0 at the end of the
-// file. A malformed field raises code 106.
+// Skips blanks (bytes 0..32) across lines and reads one integer field of at most 32 bytes; 0 at the end of
+// the file. A malformed field raises code 106.
 std::int32_t ReadInteger(TextFile& f);
 // The bytes up to (not including) the next CR or the end of the file; empty at the end.
 std::string ReadLine(TextFile& f);
@@ -77,8 +79,8 @@ bool AtEndOfFile(TextFile& f);
 // Writes out the buffer (when writing) and releases the file. Code 103 on a closed handle.
 void CloseFile(TextFile& f);
 
-// Converts a whole text by the integer syntax: leading spaces, then [+|-]digits, or $, x, X, 0x, 0X and at most
-// eight significant hex digits (80000000..FFFFFFFF are negative). Raises ConversionError otherwise.
+// Converts a whole text by the integer syntax: leading spaces, then [+|-]digits, or $, x, X, 0x, 0X and at
+// most eight significant hex digits (80000000..FFFFFFFF are negative). Raises ConversionError otherwise.
 std::int32_t TextToInteger(const std::string& text);
 
 // The integer syntax without the error: false when malformed.

@@ -2,6 +2,7 @@
 
 #include "platform/DisplayText.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -9,10 +10,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextFrame>
-#include <QFontMetrics>
 
-#include <algorithm>
 #include <QWidget>
+#include <algorithm>
 
 namespace ui {
 
@@ -24,10 +24,12 @@ QFont GeoFont(int pixels, bool bold) {
     return font;
 }
 
-QString Shown(const std::string& georgianPs) { return platform::ToDisplay(georgianPs); }
+QString Shown(const std::string& georgianPs) {
+    return platform::ToDisplay(georgianPs);
+}
 
-QLabel* MakeLabel(QWidget* parent, int x, int y, const std::string& georgianPs, int pixels, const QColor& colour,
-                  bool bold, bool transparent) {
+QLabel* MakeLabel(QWidget* parent, int x, int y, const std::string& georgianPs, int pixels,
+                  const QColor& colour, bool bold, bool transparent) {
     auto* label = new QLabel(Shown(georgianPs), parent);
     label->setFont(GeoFont(pixels, bold));
     QPalette palette = label->palette();
@@ -76,7 +78,8 @@ void SetBoxText(QTextEdit* box, const std::string& georgianPs, int linePitch) {
     }
     cursor.mergeBlockFormat(centred);
     if (linePitch > 0) {
-        // A fixed pitch shorter than the font's height lifts every line by the difference: move them back down.
+        // A fixed pitch shorter than the font's height lifts every line by the difference: move them back
+        // down.
         QTextFrameFormat frame = box->document()->rootFrame()->frameFormat();
         frame.setTopMargin(std::max(0, QFontMetrics(box->font()).height() - linePitch));
         box->document()->rootFrame()->setFrameFormat(frame);
@@ -93,7 +96,9 @@ void MakeToolWindow(QWidget* w, const QString& caption, int width, int height, c
     w->setAutoFillBackground(true);
 }
 
-void PlaceAt(QWidget* w, int x, int y) { w->move(x, y); }
+void PlaceAt(QWidget* w, int x, int y) {
+    w->move(x, y);
+}
 
 void CentreOnDesktop(QWidget* w) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -108,6 +113,8 @@ void CentreOnDesktop(QWidget* w) {
 
 namespace ui {
 
-std::string Ps(const char* utf8) { return quizdata::Utf8ToGeorgian(utf8); }
+std::string Ps(const char* utf8) {
+    return quizdata::Utf8ToGeorgian(utf8);
+}
 
 } // namespace ui

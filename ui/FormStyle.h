@@ -15,18 +15,18 @@ namespace ui {
 // The Georgian font of every text of the game at a character height in pixels.
 QFont GeoFont(int pixels, bool bold = false);
 
-// A label at (x, y) that sizes itself to its GEORGIAN-PS text. transparent: the pictures beneath show through;
-// otherwise it paints its background in the window's colour.
-QLabel* MakeLabel(QWidget* parent, int x, int y, const std::string& georgianPs, int pixels, const QColor& colour,
-                  bool bold = false, bool transparent = false);
+// A label at (x, y) that sizes itself to its GEORGIAN-PS text. transparent: the pictures beneath show
+// through; otherwise it paints its background in the window's colour.
+QLabel* MakeLabel(QWidget* parent, int x, int y, const std::string& georgianPs, int pixels,
+                  const QColor& colour, bool bold = false, bool transparent = false);
 
 // A disabled, borderless rich text box with a black background and centred lines: shows text the player can
 // neither select, edit nor scroll.
 QTextEdit* MakeTextBox(QWidget* parent, int x, int y, int w, int h, int pixels, const QColor& colour);
 
 // Sets the whole text of a box made by MakeTextBox, keeping its lines centred, from GEORGIAN-PS bytes; each
-// "\r" or "\n" starts a new line. linePitch > 0 sets the distance of the lines in pixels: the Georgian serif's
-// own line height is far taller than the old font's, and the boxes are sized for that one.
+// "\r" or "\n" starts a new line. linePitch > 0 sets the distance of the lines in pixels: the Georgian
+// serif's own line height is far taller than the old font's, and the boxes are sized for that one.
 void SetBoxText(QTextEdit* box, const std::string& georgianPs, int linePitch = 0);
 
 // Makes w a fixed-size tool window (narrow caption, close button only) with the given client size and colour.
@@ -43,8 +43,8 @@ QString Shown(const std::string& georgianPs);
 
 namespace ui {
 
-// GEORGIAN-PS bytes of a UTF-8 literal: lets the sources spell the game's Georgian texts readably while memory,
-// files and codes keep the 8-bit bytes.
+// GEORGIAN-PS bytes of a UTF-8 literal: lets the sources spell the game's Georgian texts readably while
+// memory, files and codes keep the 8-bit bytes.
 std::string Ps(const char* utf8);
 
 } // namespace ui

@@ -10,7 +10,7 @@ namespace ui {
 // A picture control of the board: shows a bitmap it does not own, one to one at its top-left corner, and
 // reports clicks and presses. The bitmap's owner calls Changed() after drawing into it.
 class ImageView : public QWidget {
-public:
+  public:
     ImageView(QWidget* parent, int x, int y, const QImage* image);
 
     void SetImage(const QImage* image);
@@ -19,12 +19,12 @@ public:
 
     std::function<void()> onClick; // left button pressed and released over the control
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     const QImage* image_;
     bool pressed_ = false;
 };

@@ -20,12 +20,12 @@ namespace ui {
 
 // The game's view of one of the windows' timers.
 class Program::TimerAdapter : public game::GameTimer {
-public:
+  public:
     explicit TimerAdapter(platform::GameTimer& timer) : timer_(timer) {}
     void SetEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
     bool Enabled() const override { return timer_.Enabled(); }
 
-private:
+  private:
     platform::GameTimer& timer_;
 };
 
@@ -41,7 +41,9 @@ Program::Program()
     Wire();
 }
 
-Program::~Program() { SetMainWindowPlayer(nullptr); }
+Program::~Program() {
+    SetMainWindowPlayer(nullptr);
+}
 
 void Program::Wire() {
     TForm1& f = *form1_;
@@ -107,7 +109,9 @@ void Program::Wire() {
     form7_->onClose = [this] { win_.FormClose(); };
 }
 
-void Program::Start() { form1_->show(); }
+void Program::Start() {
+    form1_->show();
+}
 
 void Program::SpeedButton3Click() {
     platform::ShowAndActivate(form2_.get());
@@ -120,17 +124,25 @@ void Program::SpeedButton3Click() {
     quizdata::CloseFile(f);
 }
 
-void Program::SpeedButton4Click() { platform::ShowAndActivate(form6_.get()); }
+void Program::SpeedButton4Click() {
+    platform::ShowAndActivate(form6_.get());
+}
 
 void Program::ShowQuestion(const quizdata::questions& q) {
     form1_->ShowQuestion(q.Question, {q.Answer1, q.Answer2, q.Answer3, q.Answer4});
 }
 
-void Program::ClearQuestion() { form1_->ClearQuestion(); }
+void Program::ClearQuestion() {
+    form1_->ClearQuestion();
+}
 
-std::string Program::AnswerCaption(int n) const { return form1_->AnswerCaption(n); }
+std::string Program::AnswerCaption(int n) const {
+    return form1_->AnswerCaption(n);
+}
 
-void Program::EmptyAnswerCaption(int n) { form1_->SetAnswerCaption(n, std::string()); }
+void Program::EmptyAnswerCaption(int n) {
+    form1_->SetAnswerCaption(n, std::string());
+}
 
 void Program::PaintAnswerPanel(int n, game::PanelLook look) {
     painter_.PaintAnswerPanel(n, look);
@@ -163,29 +175,49 @@ void Program::RestoreLifelineIcons() {
     }
 }
 
-void Program::SetAnswerLabelsVisible(bool visible) { form1_->SetAnswerLabelsVisible(visible); }
+void Program::SetAnswerLabelsVisible(bool visible) {
+    form1_->SetAnswerLabelsVisible(visible);
+}
 
-void Program::SetTakeMoneyEnabled(bool enabled) { form1_->SetTakeMoneyEnabled(enabled); }
+void Program::SetTakeMoneyEnabled(bool enabled) {
+    form1_->SetTakeMoneyEnabled(enabled);
+}
 
 void Program::SetLifelineCursor(game::LifelineIcon icon, bool usable) {
     form1_->SetLifelineCursor(static_cast<int>(icon), usable);
 }
 
-void Program::PlaySound(const std::string& file) { ui::PlaySound(form1_->MediaPlayer1, file); }
+void Program::PlaySound(const std::string& file) {
+    ui::PlaySound(form1_->MediaPlayer1, file);
+}
 
-void Program::PlayAudienceSound(const std::string& file) { ui::PlaySound(form4_->MediaPlayer1, file); }
+void Program::PlayAudienceSound(const std::string& file) {
+    ui::PlaySound(form4_->MediaPlayer1, file);
+}
 
-std::string Program::AskName() { return platform::AskName(form1_.get()); }
+std::string Program::AskName() {
+    return platform::AskName(form1_.get());
+}
 
-void Program::ShowWinWindow() { platform::ShowAndActivate(form7_.get()); }
+void Program::ShowWinWindow() {
+    platform::ShowAndActivate(form7_.get());
+}
 
-void Program::CloseMainWindow() { form1_->close(); }
+void Program::CloseMainWindow() {
+    form1_->close();
+}
 
-void Program::ShowPhoneWindow() { platform::ShowAndActivate(form3_.get()); }
+void Program::ShowPhoneWindow() {
+    platform::ShowAndActivate(form3_.get());
+}
 
-void Program::SetPhoneAnswer(const std::string& letter) { form3_->SetAnswer(letter); }
+void Program::SetPhoneAnswer(const std::string& letter) {
+    form3_->SetAnswer(letter);
+}
 
-void Program::ShowAudienceWindow() { platform::ShowAndActivate(form4_.get()); }
+void Program::ShowAudienceWindow() {
+    platform::ShowAndActivate(form4_.get());
+}
 
 void Program::SetGauge(int n, int value) {
     if (platform::Gauge* gauge = form4_->GaugeFor(n)) {
@@ -193,8 +225,12 @@ void Program::SetGauge(int n, int value) {
     }
 }
 
-game::GameTimer& Program::Timer(game::TimerId id) { return *timers_[static_cast<int>(id)]; }
+game::GameTimer& Program::Timer(game::TimerId id) {
+    return *timers_[static_cast<int>(id)];
+}
 
-void Program::ReseedRandom() { random_.Randomize(); }
+void Program::ReseedRandom() {
+    random_.Randomize();
+}
 
 } // namespace ui

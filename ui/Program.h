@@ -26,7 +26,7 @@ class TForm7;
 // game logic; and the wiring between them. It is the game's host: the board operations reach the main window
 // and its pictures, the timers are the windows' own, the sounds their players'.
 class Program : public game::GameHost {
-public:
+  public:
     Program();
     ~Program() override;
     Program(const Program&) = delete;
@@ -77,7 +77,7 @@ public:
     game::GameTimer& Timer(game::TimerId id) override;
     void ReseedRandom() override;
 
-private:
+  private:
     class TimerAdapter;
     void Wire();
 

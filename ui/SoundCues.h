@@ -1,19 +1,20 @@
 #pragma once
 
+#include "game/SoundCues.h"
 #include "platform/MediaPlayer.h"
 
 #include <string>
 
 namespace ui {
 
-// The seven cue files, relative to the working directory.
-inline constexpr const char* kSuspenseCue = "sound\\p.wav";      // an answer chosen, questions 5 to 15
-inline constexpr const char* kRightCue = "sound\\y.wav";         // right answer, questions 1 to 4
-inline constexpr const char* kBigRightCue = "sound\\y2.wav";     // right answer, questions 5 to 14
-inline constexpr const char* kWrongCue = "sound\\g2.wav";        // wrong answer, questions 1 to 4
-inline constexpr const char* kBigWrongCue = "sound\\g.wav";      // wrong answer, questions 5 to 15
-inline constexpr const char* kFiftyFiftyCue = "sound\\5050.wav"; // the 50:50 lifeline acts
-inline constexpr const char* kAudienceCue = "sound\\zali.wav";   // the audience window shows its votes
+// The seven cue files, relative to the working directory: the game's own names for them.
+using game::kAudienceCue;
+using game::kBigRightCue;
+using game::kBigWrongCue;
+using game::kFiftyFiftyCue;
+using game::kRightCue;
+using game::kSuspenseCue;
+using game::kWrongCue;
 
 // Starts the cue file on player: closes it (cutting off what it plays), sets the file name, opens the file
 // and starts playing, returning at once. Throws platform::MediaError when the file cannot be opened; the

@@ -20,11 +20,13 @@ void PressLabel::mousePressEvent(QMouseEvent* event) {
 
 namespace {
 
-PressLabel* AnswerText(QWidget* parent, int x, int y) {
-    auto* label = new PressLabel(Shown("000"), parent);
-    label->setFont(GeoFont(13));
+// An answer's text or letter: transparent over its panel, sized to its caption, hidden until a game starts.
+PressLabel* AnswerLabel(QWidget* parent, int x, int y, const std::string& caption, int pixels,
+                        const QColor& colour, bool bold) {
+    auto* label = new PressLabel(Shown(caption), parent);
+    label->setFont(GeoFont(pixels, bold));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
     label->setCursor(Qt::PointingHandCursor);
     label->move(x, y);
@@ -33,17 +35,12 @@ PressLabel* AnswerText(QWidget* parent, int x, int y) {
     return label;
 }
 
+PressLabel* AnswerText(QWidget* parent, int x, int y) {
+    return AnswerLabel(parent, x, y, "000", 13, Qt::white, false);
+}
+
 PressLabel* AnswerLetter(QWidget* parent, int x, int y, const char* letter) {
-    auto* label = new PressLabel(Shown(Ps(letter)), parent);
-    label->setFont(GeoFont(16, true));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    label->setPalette(palette);
-    label->setCursor(Qt::PointingHandCursor);
-    label->move(x, y);
-    label->adjustSize();
-    label->hide();
-    return label;
+    return AnswerLabel(parent, x, y, Ps(letter), 16, QColor(255, 0, 0), true);
 }
 
 QPushButton* Button(QWidget* parent, int x, int width, const char* caption) {
@@ -101,10 +98,22 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
     RichEdit1 = MakeTextBox(this, 47, 267, 361, 37, 16, Qt::white);
 
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { if (onNewGame) onNewGame(); });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] { if (onTakeMoney) onTakeMoney(); });
-    connect(SpeedButton3, &QPushButton::clicked, this, [this] { if (onBestResults) onBestResults(); });
-    connect(SpeedButton4, &QPushButton::clicked, this, [this] { if (onAbout) onAbout(); });
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] {
+        if (onNewGame)
+            onNewGame();
+    });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] {
+        if (onTakeMoney)
+            onTakeMoney();
+    });
+    connect(SpeedButton3, &QPushButton::clicked, this, [this] {
+        if (onBestResults)
+            onBestResults();
+    });
+    connect(SpeedButton4, &QPushButton::clicked, this, [this] {
+        if (onAbout)
+            onAbout();
+    });
     const std::array<PressLabel*, 8> labels{Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8};
     for (int i = 0; i < 8; ++i) {
         const int answer = i % 4 + 1;
@@ -177,7 +186,9 @@ void TForm1::SetAnswerLabelsVisible(bool visible) {
     }
 }
 
-void TForm1::SetTakeMoneyEnabled(bool enabled) { SpeedButton2->setEnabled(enabled); }
+void TForm1::SetTakeMoneyEnabled(bool enabled) {
+    SpeedButton2->setEnabled(enabled);
+}
 
 void TForm1::SetLifelineCursor(int icon, bool usable) {
     if (ImageView* view = LifelineIcon(icon)) {

@@ -18,29 +18,29 @@ namespace ui {
 
 // A text label of the board that reports a press of any mouse button: the answers are chosen that way.
 class PressLabel : public QLabel {
-public:
+  public:
     using QLabel::QLabel;
     std::function<void()> onPress;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
 // The main window: the game board. It holds the controls, shows what it is told and forwards every event to
 // the handler wired to it; the rules of the game live elsewhere.
 class TForm1 : public QWidget {
-public:
+  public:
     explicit TForm1(QWidget* parent = nullptr);
 
     // Event handlers, wired by the program.
-    std::function<void()> onFormShow;                  // first shown, before the window is painted
-    std::function<void()> onFormClose;                 // closing: throwing keeps the window open
-    std::function<void()> onNewGame;                   // SpeedButton1
-    std::function<void()> onTakeMoney;                 // SpeedButton2
-    std::function<void()> onBestResults;               // SpeedButton3
-    std::function<void()> onAbout;                     // SpeedButton4
-    std::function<void(int answer)> onAnswer;          // answer 1..4, from its text or its letter
-    std::function<void(int icon)> onLifeline;          // 0: Image11, 1: Image13, 2: Image14
+    std::function<void()> onFormShow;         // first shown, before the window is painted
+    std::function<void()> onFormClose;        // closing: throwing keeps the window open
+    std::function<void()> onNewGame;          // SpeedButton1
+    std::function<void()> onTakeMoney;        // SpeedButton2
+    std::function<void()> onBestResults;      // SpeedButton3
+    std::function<void()> onAbout;            // SpeedButton4
+    std::function<void(int answer)> onAnswer; // answer 1..4, from its text or its letter
+    std::function<void(int icon)> onLifeline; // 0: Image11, 1: Image13, 2: Image14
 
     // The question box gets the question as its whole text, Label1..Label4 the answers (GEORGIAN-PS bytes).
     void ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers);
@@ -55,28 +55,28 @@ public:
     void SetLifelineCursor(int icon, bool usable);
 
     // Controls, bottom of the stacking order first.
-    ImageView* Image1;   // question frame
-    ImageView* Image2;   // answer panels 1..4
+    ImageView* Image1; // question frame
+    ImageView* Image2; // answer panels 1..4
     ImageView* Image3;
     ImageView* Image4;
     ImageView* Image5;
-    PressLabel* Label1;  // answer texts 1..4
+    PressLabel* Label1; // answer texts 1..4
     PressLabel* Label2;
     PressLabel* Label3;
     PressLabel* Label4;
-    PressLabel* Label5;  // letters ა ბ გ დ
+    PressLabel* Label5; // letters ა ბ გ დ
     PressLabel* Label6;
     PressLabel* Label7;
     PressLabel* Label8;
-    ImageView* Image9;   // prize ladder
+    ImageView* Image9; // prize ladder
     QPushButton* SpeedButton1;
     QPushButton* SpeedButton2;
     QPushButton* SpeedButton3;
     QPushButton* SpeedButton4;
-    ImageView* Image11;  // lifeline icons: 50:50, phone, audience
+    ImageView* Image11; // lifeline icons: 50:50, phone, audience
     ImageView* Image13;
     ImageView* Image14;
-    ImageView* Image18;  // the host
+    ImageView* Image18; // the host
     QTextEdit* RichEdit1;
     platform::MediaPlayer MediaPlayer1;
     platform::GameTimer* Timer1;
@@ -89,11 +89,11 @@ public:
     ImageView* LifelineIcon(int icon) const;
     PressLabel* AnswerLabel(int n) const;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     std::string question_;
     std::array<std::string, 4> captions_;
     bool shownOnce_ = false;

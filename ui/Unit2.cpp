@@ -26,7 +26,9 @@ void TForm2::SetRow(int row, const std::string& georgianPs) {
     Refresh();
 }
 
-std::string TForm2::Row(int row) const { return (row >= 0 && row < 10) ? rows_[row] : std::string(); }
+std::string TForm2::Row(int row) const {
+    return (row >= 0 && row < 10) ? rows_[row] : std::string();
+}
 
 void TForm2::Refresh() {
     std::string text;

@@ -11,7 +11,7 @@ namespace ui {
 
 // The results window: ten rows of the best results, best first. It only shows what it is given.
 class TForm2 : public QWidget {
-public:
+  public:
     explicit TForm2(QWidget* parent = nullptr);
 
     // Replaces row 0..9 with a GEORGIAN-PS text; other rows keep theirs.
@@ -22,7 +22,7 @@ public:
     QLabel* Label1;
     QTextEdit* RichEdit1;
 
-private:
+  private:
     std::string rows_[10];
     void Refresh();
 };

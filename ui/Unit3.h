@@ -11,7 +11,7 @@ namespace ui {
 // The phone window: one sentence, "your friend thinks that the correct answer is" and the letter in Label3.
 // What the friend says is decided elsewhere on each activation; the window only shows it.
 class TForm3 : public QWidget {
-public:
+  public:
     explicit TForm3(QWidget* parent = nullptr);
 
     // The friend's answer: a GEORGIAN-PS letter text such as "ა.".
@@ -22,7 +22,7 @@ public:
     QLabel* Label2;
     QLabel* Label3;
 
-private:
+  private:
     std::string answer_ = "0";
 };
 

@@ -13,7 +13,7 @@ namespace ui {
 // The audience window: four bars with the audience's votes for answers 1..4, its own one-second timer and its
 // own media player, so its cue neither stops nor is stopped by the main window's.
 class TForm4 : public QWidget {
-public:
+  public:
     explicit TForm4(QWidget* parent = nullptr);
 
     QLabel* Label1;

@@ -8,7 +8,7 @@ namespace ui {
 
 // The about window: when the program was written, by whom, its version and web page. Static.
 class TForm6 : public QWidget {
-public:
+  public:
     explicit TForm6(QWidget* parent = nullptr);
 
     QLabel* Label1;

@@ -41,12 +41,8 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
 
     RichEdit1 = MakeTextBox(this, 128, 8, 175, 91, 12, Qt::white);
     const std::string lines[] = {
-        Ps("გამომიგზავნეთ თქვენი "),
-        Ps("სახელი და პაროლი. "),
-        "(E-mail:" + Ps(AuthorEmail) + " ) ",
-        Ps("თქვენი სახელი მოხვდება "),
-        Ps(AuthorWebSite) + " ",
-        Ps("საიტის იმ პიროვნებათა "),
+        Ps("გამომიგზავნეთ თქვენი "),   Ps("სახელი და პაროლი. "), "(E-mail:" + Ps(AuthorEmail) + " ) ",
+        Ps("თქვენი სახელი მოხვდება "), Ps(AuthorWebSite) + " ",  Ps("საიტის იმ პიროვნებათა "),
         Ps("სიაში ვინც მოიგო 20.000"),
     };
     std::string text;

@@ -17,7 +17,7 @@ std::string WinnerCode(const std::string& georgianPs);
 // The win window: the winner types a name, presses "ready" and sends the code shown to the author.
 // Closing it closes the main window (through onClose), which ends the program.
 class TForm7 : public QWidget {
-public:
+  public:
     explicit TForm7(QWidget* parent = nullptr);
 
     // Asked to close the main window; the win window stays while the main window refuses to close.
@@ -30,7 +30,7 @@ public:
     QLineEdit* Edit2;
     QTextEdit* RichEdit1;
 
-protected:
+  protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 };

@@ -31,9 +31,9 @@ int CodeOf(const std::function<void()>& fn) {
 
 TEST(FileErrorMessages, FollowTheCodeTable) {
     const std::pair<int, const char*> table[] = {
-        {2, "File not found"},      {3, "Invalid filename"}, {4, "Too many open files"},
-        {5, "File access denied"},  {100, "Read beyond end of file"}, {101, "Disk full"},
-        {106, "Invalid numeric input"}, {103, "I/O error 103"}, {32, "I/O error 32"},
+        {2, "File not found"},          {3, "Invalid filename"},          {4, "Too many open files"},
+        {5, "File access denied"},      {100, "Read beyond end of file"}, {101, "Disk full"},
+        {106, "Invalid numeric input"}, {103, "I/O error 103"},           {32, "I/O error 32"},
     };
     for (const auto& [code, message] : table) {
         const FileError e(code);

@@ -210,7 +210,8 @@ TEST(NewGameRule, ClearsWhenFewerThan15Remain) {
         int tier3, used;
         bool clears;
     };
-    const Case cases[] = {{100, 86, true}, {100, 85, false}, {14, 0, true}, {15, 0, false}, {10, -5, false}, {-2147483600, 100, false}};
+    const Case cases[] = {{100, 86, true}, {100, 85, false}, {14, 0, true},
+                          {15, 0, false},  {10, -5, false},  {-2147483600, 100, false}};
     for (const Case& c : cases) {
         QuestionPool pool;
         pool.Tier3Count = c.tier3;

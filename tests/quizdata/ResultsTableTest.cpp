@@ -39,8 +39,8 @@ std::vector<int> Levels(const std::vector<ResultEntry>& table) {
 } // namespace
 
 TEST(PrizeTexts, EveryLevelAndBeyond) {
-    const char* expected[] = {"00.000  ", "20  ",    "30  ",    "40  ",    "50  ",    "100  ",
-                              "200  ",    "400  ",   "800  ",   "1.200  ", "1.500  ", "3.000  ",
+    const char* expected[] = {"00.000  ", "20  ",    "30  ",     "40  ",    "50  ",    "100  ",
+                              "200  ",    "400  ",   "800  ",    "1.200  ", "1.500  ", "3.000  ",
                               "4.000  ",  "8.000  ", "15.000  ", "20.000  "};
     for (int level = 0; level <= 15; ++level) {
         EXPECT_EQ(PrizeText(static_cast<std::uint8_t>(level)), expected[level]);
@@ -142,7 +142,10 @@ TEST(ResultsFile, LevelKeepsItsLowEightBitsAndNamesTheirBlanks) {
 TEST(ResultsFile, ControlBytesInANameBecomeBlanks) {
     WorkingDirectory dir;
     WriteFile("results.txt", "");
-    RecordResult(std::string("a\rb\nc\x1A" "d\x01", 8), 4);
+    RecordResult(std::string("a\rb\nc\x1A"
+                             "d\x01",
+                             8),
+                 4);
     const auto table = ReadTable();
     EXPECT_EQ(table[0].name, "a b c d ");
     EXPECT_EQ(table[0].level, 4);

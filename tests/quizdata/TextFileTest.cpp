@@ -37,7 +37,7 @@ const IntegerCase integerCases[] = {
     {"0x7fffffff", 2147483647},
     {"0X80000000", INT32_MIN},
     {"$FFFFFFFF", -1},
-    {"$000000000001", 1},      // leading zeros are not significant
+    {"$000000000001", 1},         // leading zeros are not significant
     {"$100000000", std::nullopt}, // nine significant digits
     {"0x", std::nullopt},
     {"$", std::nullopt},
@@ -52,11 +52,15 @@ const IntegerCase integerCases[] = {
     {"12abc", std::nullopt},
     {"\t5", std::nullopt}, // only spaces are skipped before a field
     {"1.5", std::nullopt},
-    {"\xEF\xBB\xBF" "5", std::nullopt},
+    {"\xEF\xBB\xBF"
+     "5",
+     std::nullopt},
 };
 
 // Names the case by its text in the test listing.
-void PrintTo(const IntegerCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+void PrintTo(const IntegerCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
 
 class IntegerSyntax : public testing::TestWithParam<IntegerCase> {};
 
@@ -138,7 +142,8 @@ TEST(ReadIntegerField, AFieldStopsAfter32BytesAndTheRestIsReadNext) {
 
 TEST(ReadIntegerField, ByteOrderMarkFailsTheFirstField) {
     WorkingDirectory dir;
-    WriteFile("f.txt", "\xEF\xBB\xBF" "3 4 5\r\n");
+    WriteFile("f.txt", "\xEF\xBB\xBF"
+                       "3 4 5\r\n");
     TextFile f;
     OpenForReading(f, "f.txt");
     try {

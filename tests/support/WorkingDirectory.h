@@ -17,7 +17,7 @@ namespace testsupport {
 // A fresh temporary folder made the working directory for the lifetime of the object; the previous working
 // directory comes back and the folder is removed afterwards. The game resolves every data file against it.
 class WorkingDirectory {
-public:
+  public:
     WorkingDirectory() : previous_(std::filesystem::current_path()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "korvelan-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
@@ -42,7 +42,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };

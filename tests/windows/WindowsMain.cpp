@@ -1,4 +1,5 @@
-// The windows run inside the game's own application object, so errors reach the player's error box as in play.
+// The windows run inside the game's own application object, so errors reach the player's error box as in
+// play.
 #include "platform/DisplayText.h"
 #include "platform/ErrorDisplay.h"
 

@@ -1,6 +1,7 @@
-// The real windows, driven through their controls under Qt's offscreen platform: clicks land on the widgets the
-// player clicks, and what the player would see is read back from grabbed pixels. Timer ticks are delivered by
-// calling the game's tick handlers, so no test waits on the clock except where the clock is the point.
+// The real windows, driven through their controls under Qt's offscreen platform: clicks land on the widgets
+// the player clicks, and what the player would see is read back from grabbed pixels. Timer ticks are
+// delivered by calling the game's tick handlers, so no test waits on the clock except where the clock is the
+// point.
 #include "PoolFixtures.h"
 #include "WorkingDirectory.h"
 #include "platform/DisplayText.h"
@@ -50,7 +51,7 @@ std::string FreshResults() {
 // A game folder with a 5 + 5 + 5 question pool (question n's right answer is n % 4 + 1), an empty register, a
 // fresh results table and the delivered sounds; and the whole program started in it.
 class Windows : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WritePool(5, 5, 5);
         WriteFile("number.txt", "0\r\n");
@@ -147,7 +148,7 @@ TEST_F(Windows, NewGameAndAChoiceByLetterWithAnyButton) {
 
     const int chosen = Correct() % 4 + 1; // a wrong one
     Click(f1().AnswerLabel(chosen) == f1().Label1 ? static_cast<QWidget*>(f1().Label5)
-                                                   : static_cast<QWidget*>(f1().AnswerLabel(chosen)),
+                                                  : static_cast<QWidget*>(f1().AnswerLabel(chosen)),
           Qt::RightButton);
     EXPECT_EQ(state().SelectedAnswer, chosen);
     EXPECT_EQ(PanelInside(chosen), Orange);
@@ -172,8 +173,8 @@ TEST_F(Windows, RightAnswerBlinksAndLightsTheNextBand) {
         program->Flow().Timer1Timer();
     }
     EXPECT_EQ(state().Level, 2);
-    EXPECT_EQ(Seen(470, 335), Red);                 // band 2
-    EXPECT_EQ(Seen(470, 360), QColor(Qt::black));  // band 1 no longer
+    EXPECT_EQ(Seen(470, 335), Red);               // band 2
+    EXPECT_EQ(Seen(470, 360), QColor(Qt::black)); // band 1 no longer
     EXPECT_TRUE(f1().RichEdit1->toPlainText().isEmpty());
 }
 
@@ -197,7 +198,8 @@ TEST_F(Windows, PhoneAndAudienceWindowsAnswerWhenShown) {
     QApplication::processEvents();
     EXPECT_TRUE(program->Form3().isVisible());
     const std::string letters[] = {"\xC0.", "\xC1.", "\xC2.", "\xC3."};
-    EXPECT_NE(std::find(std::begin(letters), std::end(letters), program->Form3().Answer()), std::end(letters));
+    EXPECT_NE(std::find(std::begin(letters), std::end(letters), program->Form3().Answer()),
+              std::end(letters));
 
     Click(f1().Image14);
     QApplication::processEvents();
