@@ -1,6 +1,7 @@
 #include "ui/Program.h"
 
 #include "platform/ActivationWatcher.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/GameTimer.h"
 #include "platform/NamePrompt.h"
 #include "quizdata/ResultsTable.h"
@@ -45,6 +46,16 @@ Program::~Program() {
     SetMainWindowPlayer(nullptr);
 }
 
+namespace {
+
+// Every handler the windows forward runs guarded: an error leaving it is shown by the error box, queued, and never
+// unwinds through Qt's event delivery, which is not built to pass exceptions on.
+std::function<void()> Guarded(std::function<void()> handler) {
+    return [handler = std::move(handler)] { platform::RunGuarded(handler); };
+}
+
+} // namespace
+
 void Program::Wire() {
     TForm1& f = *form1_;
     f.setWindowIcon(QIcon(QPixmap::fromImage(painter_.ProgramIcon())));
@@ -59,43 +70,26 @@ void Program::Wire() {
     }
     SetMainWindowPlayer(&f.MediaPlayer1);
 
-    f.onFormShow = [this] { flow_.FormShow(); };
+    f.onFormShow = Guarded([this] { flow_.FormShow(); });
     f.onFormClose = [this] { flow_.FormClose(); };
-    f.onNewGame = [this] { flow_.SpeedButton1Click(); };
-    f.onTakeMoney = [this] { flow_.SpeedButton2Click(); };
-    f.onBestResults = [this] { SpeedButton3Click(); };
-    f.onAbout = [this] { SpeedButton4Click(); };
+    f.onNewGame = Guarded([this] { flow_.SpeedButton1Click(); });
+    f.onTakeMoney = Guarded([this] { flow_.SpeedButton2Click(); });
+    f.onBestResults = Guarded([this] { SpeedButton3Click(); });
+    f.onAbout = Guarded([this] { SpeedButton4Click(); });
     f.onAnswer = [this](int answer) {
-        switch (answer) {
-        case 1:
-            flow_.Label1MouseDown();
-            break;
-        case 2:
-            flow_.Label2MouseDown();
-            break;
-        case 3:
-            flow_.Label3MouseDown();
-            break;
-        default:
-            flow_.Label8MouseDown();
-            break;
-        }
+        platform::RunGuarded([this, answer] { Choose(answer); });
     };
     f.onLifeline = [this](int icon) {
-        if (icon == 0) {
-            flow_.Image11Click();
-        } else if (icon == 1) {
-            flow_.Image13Click();
-        } else {
-            flow_.Image14Click();
-        }
+        platform::RunGuarded([this, icon] { UseLifeline(icon); });
     };
-    f.Timer1->SetOnTick([this] { flow_.Timer1Timer(); });
-    f.Timer2->SetOnTick([this] { flow_.Timer2Timer(); });
-    f.Timer3->SetOnTick([this] { flow_.Timer3Timer(); });
-    f.Timer4->SetOnTick([this] { flow_.Timer4Timer(); });
-    f.Timer5->SetOnTick([this] { flow_.Timer5Timer(); });
-    form4_->Timer1->SetOnTick([this] { audience_.Timer1Timer(); });
+    for (auto [timer, handler] : {std::pair{f.Timer1, &game::GameFlow::Timer1Timer},
+                                  std::pair{f.Timer2, &game::GameFlow::Timer2Timer},
+                                  std::pair{f.Timer3, &game::GameFlow::Timer3Timer},
+                                  std::pair{f.Timer4, &game::GameFlow::Timer4Timer},
+                                  std::pair{f.Timer5, &game::GameFlow::Timer5Timer}}) {
+        timer->SetOnTick(Guarded([this, handler = handler] { (flow_.*handler)(); }));
+    }
+    form4_->Timer1->SetOnTick(Guarded([this] { audience_.Timer1Timer(); }));
 
     timers_[0] = std::make_unique<TimerAdapter>(*f.Timer1);
     timers_[1] = std::make_unique<TimerAdapter>(*f.Timer2);
@@ -106,7 +100,34 @@ void Program::Wire() {
 
     platform::OnWindowActivate(form3_.get(), [this] { phone_.FormActivate(); });
     platform::OnWindowActivate(form4_.get(), [this] { audience_.FormActivate(); });
-    form7_->onClose = [this] { win_.FormClose(); };
+    form7_->onClose = Guarded([this] { win_.FormClose(); });
+}
+
+void Program::Choose(int answer) {
+    switch (answer) {
+    case 1:
+        flow_.Label1MouseDown();
+        break;
+    case 2:
+        flow_.Label2MouseDown();
+        break;
+    case 3:
+        flow_.Label3MouseDown();
+        break;
+    default:
+        flow_.Label8MouseDown();
+        break;
+    }
+}
+
+void Program::UseLifeline(int icon) {
+    if (icon == 0) {
+        flow_.Image11Click();
+    } else if (icon == 1) {
+        flow_.Image13Click();
+    } else {
+        flow_.Image14Click();
+    }
 }
 
 void Program::Start() {

@@ -80,6 +80,8 @@ class Program : public game::GameHost {
   private:
     class TimerAdapter;
     void Wire();
+    void Choose(int answer);     // answer 1..4 to its handler
+    void UseLifeline(int icon);  // 0 50:50, 1 phone, 2 audience
 
     quizdata::QuestionPool pool_;
     platform::Random random_;

@@ -100,6 +100,8 @@ TEST(FileErrorCodes, DiskFullOnWrite) {
 TEST(FileErrorCodes, TooManyOpenFiles) {
     WorkingDirectory dir;
     WriteFile("a.txt", "1");
+    // Raise one error while descriptors are still free: a sanitizer's first type check of it needs one.
+    EXPECT_EQ(CodeOf([] { throw FileError(2); }), 2);
     rlimit old{};
     getrlimit(RLIMIT_NOFILE, &old);
     // Hold descriptors until the limit is reached, then the next open must say so.
