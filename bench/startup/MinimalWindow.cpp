@@ -1,0 +1,11 @@
+// The floor for start-up time and memory: the least a Qt Widgets program can show, one label in a window.
+#include <QApplication>
+#include <QLabel>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QLabel label("Korvelan 20.000");
+    label.setWindowTitle("Minimal window");
+    label.show();
+    return QApplication::exec();
+}
