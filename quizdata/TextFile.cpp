@@ -244,6 +244,9 @@ void TextFile::Open(const std::string& name, Mode mode) {
     if (S_ISDIR(st.st_mode)) {
         Fail(EISDIR); // a folder where the file should be
     }
+    if (mode == Mode::Reading && !S_ISREG(st.st_mode)) {
+        Fail(EACCES); // a device or pipe never ends: reading it would never finish
+    }
     mode_ = mode;
     pos_ = len_ = 0;
     atEnd_ = false;

@@ -38,5 +38,8 @@ else
     echo "note: no sound server could be started; playback tests will say so" >&2
 fi
 
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+
+# Bad input and memory faults: each fuzz target for a bounded time, then the whole suite under ASan and UBSan.
+bash "$root/tools/fuzz.sh"
+bash "$root/tools/sanitize.sh"

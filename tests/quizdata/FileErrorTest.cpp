@@ -97,6 +97,15 @@ TEST(FileErrorCodes, DiskFullOnWrite) {
     EXPECT_EQ(f.mode(), TextFile::Mode::Closed); // released at once
 }
 
+TEST(FileErrorCodes, EndlessDeviceIsRefusedForReading) {
+    // Reading /dev/zero through a link would skip blank bytes for ever.
+    WorkingDirectory dir;
+    std::filesystem::create_symlink("/dev/zero", "results.txt");
+    TextFile f;
+    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "results.txt"); }), 5);
+    EXPECT_EQ(f.mode(), TextFile::Mode::Closed);
+}
+
 TEST(FileErrorCodes, TooManyOpenFiles) {
     WorkingDirectory dir;
     WriteFile("a.txt", "1");

@@ -1,0 +1,561 @@
+// The real program, offscreen, meeting every fault its start-up files, its register and its sounds can have
+// on this machine. Each row runs the whole program in a child process of an unprivileged user: the player's
+// error boxes are read back and closed as the player would close them, the next events are played, and the
+// files are compared before and after.
+#include "FaultSupport.h"
+#include "PoolFixtures.h"
+#include "WorkingDirectory.h"
+#include "platform/DisplayText.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FileNames.h"
+#include "platform/Gauge.h"
+#include "ui/Program.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit4.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace faulttest {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::PoolText;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+const std::string kRegister = "3\r\n2\r\n5\r\n41\r\n"; // three questions asked in earlier runs
+
+std::string Results() {
+    std::string text = "7\r\nnino\r\n";
+    for (int k = 1; k < 10; ++k) {
+        text += "0\r\n\r\n";
+    }
+    return text;
+}
+
+// The good files of a game folder: a 20 + 20 + 40 question pool (question n's right answer is n % 4 + 1),
+// a register with three marks, a results table with one entry and the delivered sounds.
+void WriteGameFolder() {
+    WriteFile("question.txt", PoolText(20, 20, 40));
+    WriteFile("number.txt", kRegister);
+    WriteFile("results.txt", Results());
+    fs::copy(KORVELAN_SOUNDS, "sound");
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::string Join(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const auto& t : texts) {
+        out += (out.empty() ? "" : " | ") + t;
+    }
+    return out;
+}
+
+// The program in the child: the game's own application object, its windows, and a watcher that closes each
+// modal box as soon as it opens, remembering what an error box said.
+class ProgramRun {
+  public:
+    ProgramRun() {
+        // The unprivileged user needs a runtime and home folder of its own for Qt and fontconfig.
+        char pattern[] = "/tmp/korvelan-faults-XXXXXX";
+        if (mkdtemp(pattern) != nullptr) {
+            runtime_ = pattern;
+            setenv("XDG_RUNTIME_DIR", pattern, 1);
+            setenv("HOME", pattern, 1);
+        }
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("PULSE_SERVER", "unix:/nonexistent/korvelan-no-sound", 0);
+        app_ = std::make_unique<platform::GameApplication>(argc_, argv_);
+        platform::InstallGeorgianFont();
+        QApplication::setQuitOnLastWindowClosed(false);
+        watcher_ = std::make_unique<QTimer>();
+        watcher_->setInterval(10);
+        QObject::connect(watcher_.get(), &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                boxes.push_back(box->text().toStdString());
+                box->accept();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                ++prompts;
+                dialog->reject();
+            }
+        });
+        watcher_->start();
+        program = std::make_unique<ui::Program>();
+    }
+    // The run for this child. It is never destroyed: the child ends by _exit once it has reported, since
+    // tearing down Qt's audio engine can crash, and a crash would lose the report.
+    // Its runtime folder goes when the test has read the report.
+    static ProgramRun& Make(Observations& seen) {
+        auto* run = new ProgramRun;
+        seen["cleanup"] = run->runtime_;
+        return *run;
+    }
+
+    ui::TForm1& f1() { return program->Form1(); }
+    game::GameState& state() { return program->Flow().State(); }
+    int Correct() { return program->Flow().CurrentQuestionRecord().Correct; }
+
+    void Settle(int ms) { QTest::qWait(ms); }
+    // Turns the event loop until pred holds; false when it did not within the time given.
+    bool WaitUntil(const std::function<bool()>& pred, int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            QTest::qWait(10);
+        }
+        return true;
+    }
+    void Click(QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
+    }
+    // The boxes seen since the last call, joined.
+    std::string TakeBoxes() {
+        const std::string text = Join(boxes);
+        boxes.clear();
+        return text;
+    }
+
+    // Plays the started game up to question n with the handlers called in a row, as the windows' timers would
+    // call them, without turning the event loop.
+    void PlayTo(int n) {
+        while (state().Level < n) {
+            Click(f1().AnswerLabel(Correct()));
+            program->Flow().Timer3Timer();
+            for (int tick = 0; tick < 10; ++tick) {
+                program->Flow().Timer1Timer();
+            }
+            program->Flow().Timer5Timer();
+        }
+    }
+
+    std::unique_ptr<ui::Program> program;
+    std::vector<std::string> boxes;
+    int prompts = 0;
+
+  private:
+    int argc_ = 1;
+    char arg0_[16] = "korvelan";
+    char* argv_[2] = {arg0_, nullptr};
+    std::string runtime_;
+    std::unique_ptr<platform::GameApplication> app_;
+    std::unique_ptr<QTimer> watcher_;
+};
+
+std::string Marks(const quizdata::QuestionPool& pool) {
+    std::string out;
+    for (int n = 1; n <= quizdata::QuestionPool::BankSize; ++n) {
+        if (pool.UsedFlags[static_cast<std::size_t>(n)]) {
+            out += (out.empty() ? "" : ",") + std::to_string(n);
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Start-up: "question.txt" and "number.txt" read when the main window is shown, the register written when it
+// closes.
+
+struct StartRow {
+    const char* name;
+    std::function<void()> fault;                 // made in the good game folder before the program starts
+    std::string startBox;                        // what the player sees at start ("" nothing)
+    std::string tiers;                           // the tier counts after the start
+    std::string used;                            // UsedCount after the start
+    std::string marks;                           // the marks after the start
+    std::string newGameBox;                      // what a new game shows ("" nothing: it starts)
+    std::function<void()> beforeClose = nullptr; // a fault made while the program runs (nullptr: none)
+    std::string closeBox = "";                   // what closing the main window shows ("" nothing: it closes)
+    std::function<void()> repair = nullptr;      // what the player mends before closing again after a failure
+};
+
+void PrintTo(const StartRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+void Remove(const char* name) {
+    fs::remove_all(name);
+}
+void Folder(const char* name) {
+    fs::remove_all(name);
+    fs::create_directory(name);
+}
+void Mode(const char* name, fs::perms perms) {
+    fs::permissions(name, perms);
+}
+void DiskFull(const char* name) {
+    fs::remove_all(name);
+    fs::create_symlink("/dev/full", name);
+}
+
+const std::string kNotInteger = "'' is not a valid integer value.";
+
+std::vector<StartRow> StartRows() {
+    const std::string all = "20/20/40";
+    const std::string none = "0/0/0";
+    const std::string noTier1 = "Question tier 1 holds no questions.";
+    const auto unlink = [] { fs::remove("number.txt"); };
+    return {
+        // "question.txt": the register is not read, a new game needs questions.
+        {"QuestionMissing", [] { Remove("question.txt"); }, "File not found.", none, "0", "", noTier1},
+        {"QuestionFolderInItsPlace", [] { Folder("question.txt"); }, "File access denied.", none, "0", "",
+         noTier1},
+        {"QuestionUnreadable", [] { Mode("question.txt", fs::perms::none); }, "File access denied.", none,
+         "0", "", noTier1},
+        {"QuestionReadOnlyIsNoFault",
+         [] { Mode("question.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); },
+         "", all, "3", "2,5,41", ""},
+        {"QuestionTruncatedInALine", [] { WriteFile("question.txt", PoolText(20, 20, 40, 40) + "Q4"); },
+         kNotInteger, all, "0", "", ""},
+        {"QuestionCountsPromiseMoreBlocks", [] { WriteFile("question.txt", PoolText(20, 20, 40, 30)); },
+         kNotInteger, all, "0", "", ""},
+        {"QuestionGarbage", [] { WriteFile("question.txt", std::string("\x89\xFE\x01garbage\x00\xFF", 12)); },
+         "Invalid numeric input.", none, "0", "", noTier1},
+        {"QuestionUtf8ByteOrderMark",
+         [] { WriteFile("question.txt", "\xEF\xBB\xBF" + PoolText(20, 20, 40)); }, "Invalid numeric input.",
+         none, "0", "", noTier1},
+        {"QuestionLfLineEnds", [] { WriteFile("question.txt", Replace(PoolText(20, 20, 40), "\r\n", "\n")); },
+         kNotInteger, all, "0", "", ""},
+        {"QuestionByte26InTheMiddle",
+         [] {
+             // After tier 1, so that a new game still finds whole questions.
+             const std::string text = PoolText(20, 20, 40);
+             const std::size_t at = text.find("Q26\r\n");
+             WriteFile("question.txt", text.substr(0, at) + "\x1A" + text.substr(at));
+         },
+         kNotInteger, all, "0", "", ""},
+        {"QuestionCorrectLineNotANumber",
+         [] { WriteFile("question.txt", PoolText(20, 20, 40, 24) + testsupport::Block(25, "x")); },
+         "'x' is not a valid integer value.", all, "0", "", ""},
+        {"QuestionMoreThan5000", [] { WriteFile("question.txt", PoolText(2000, 2000, 2000)); }, "",
+         "2000/2000/1000", "3", "2,5,41", ""},
+
+        // "number.txt": the bank is complete whatever the register holds.
+        {"RegisterMissing", [] { Remove("number.txt"); }, "File not found.", all, "0", "", ""},
+        {"RegisterFolderInItsPlace", [] { Folder("number.txt"); }, "File access denied.", all, "0", "", "",
+         nullptr, "File access denied.", [] { fs::remove_all("number.txt"); }},
+        {"RegisterUnreadable", [] { Mode("number.txt", fs::perms::none); }, "File access denied.", all, "0",
+         "", "", nullptr, "File access denied.", unlink},
+        {"RegisterReadOnly", [] { Mode("number.txt", fs::perms::owner_read | fs::perms::others_read); }, "",
+         all, "3", "2,5,41", "", nullptr, "File access denied.", unlink},
+        {"RegisterReadOnlyDueForReset",
+         [] {
+             WriteFile("number.txt", "37\r\n2\r\n");
+             Mode("number.txt", fs::perms::owner_read | fs::perms::others_read);
+         },
+         "File access denied.", all, "37", "", "", nullptr, "File access denied.", unlink},
+        {"RegisterDiskFullWhenWritten", [] {}, "", all, "3", "2,5,41", "", [] { DiskFull("number.txt"); },
+         "Disk full.", unlink},
+        {"RegisterTruncatedInALine", [] { WriteFile("number.txt", "3\r\n2\r\n4"); }, "", all, "3", "2,4", ""},
+        {"RegisterCountPromisesMoreLines", [] { WriteFile("number.txt", "9\r\n2\r\n5\r\n"); }, "", all, "9",
+         "2,5", ""},
+        {"RegisterGarbage", [] { WriteFile("number.txt", "\x01\xFFzz\r\n"); }, "Invalid numeric input.", all,
+         "0", "", ""},
+        {"RegisterUtf8ByteOrderMark", [] { WriteFile("number.txt", "\xEF\xBB\xBF" + kRegister); },
+         "Invalid numeric input.", all, "0", "", ""},
+        {"RegisterLfLineEnds", [] { WriteFile("number.txt", "3\n2\n5\n41\n"); }, "", all, "3", "", ""},
+        {"RegisterByte26InTheMiddle",
+         [] {
+             WriteFile("number.txt", "3\r\n2\r\n\x1A"
+                                     "5\r\n41\r\n");
+         },
+         "", all, "3", "2", ""},
+        {"RegisterIndexLineNotANumber", [] { WriteFile("number.txt", "3\r\n2\r\nzz\r\n41\r\n"); },
+         "Invalid numeric input.", all, "3", "2", ""},
+        {"RegisterIndicesOutOfRange", [] { WriteFile("number.txt", "4\r\n0\r\n5001\r\n-7\r\n3\r\n"); }, "",
+         all, "4", "3", ""},
+        {"RegisterIndicesRepeated", [] { WriteFile("number.txt", "3\r\n7\r\n7\r\n7\r\n"); }, "", all, "3",
+         "7", ""},
+    };
+}
+
+class StartFaults : public testing::TestWithParam<StartRow> {
+  protected:
+    testsupport::WorkingDirectory dir;
+};
+
+TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
+    const StartRow& row = GetParam();
+    WriteGameFolder();
+    OpenToAll();
+    row.fault();
+    const auto seen = RunObserved([&](Observations& seen) {
+        ProgramRun& run = ProgramRun::Make(seen);
+        const auto before = Snapshot();
+        run.program->Start();
+        run.Settle(300);
+        seen["startBox"] = run.TakeBoxes();
+        const auto& pool = run.program->Pool();
+        seen["tiers"] = std::to_string(pool.Tier1Count) + "/" + std::to_string(pool.Tier2Count) + "/" +
+                        std::to_string(pool.Tier3Count);
+        seen["used"] = std::to_string(pool.UsedCount);
+        seen["marks"] = Marks(pool);
+        seen["changedByStart"] = Changed(before, Snapshot());
+
+        // The next events: a new game, then the list of the best results.
+        run.Click(run.f1().SpeedButton1);
+        run.Settle(200);
+        seen["newGameBox"] = run.TakeBoxes();
+        seen["level"] = std::to_string(run.state().Level);
+        seen["questionShown"] = run.f1().RichEdit1->toPlainText().isEmpty() ? "no" : "yes";
+        run.Click(run.f1().SpeedButton3);
+        run.Settle(200);
+        seen["resultsBox"] = run.TakeBoxes();
+        seen["resultsRow0"] = run.program->Form2().Row(0);
+
+        if (row.beforeClose) {
+            row.beforeClose();
+        }
+        const auto beforeClose = Snapshot();
+        run.f1().close();
+        run.Settle(300);
+        seen["closeBox"] = run.TakeBoxes();
+        seen["openAfterClose"] = run.f1().isVisible() ? "yes" : "no";
+        seen["changedByFailedClose"] = run.f1().isVisible() ? Changed(beforeClose, Snapshot()) : "";
+        if (run.f1().isVisible() && row.repair) {
+            row.repair();
+            run.f1().close();
+            run.Settle(300);
+            seen["boxAfterRepair"] = run.TakeBoxes();
+            seen["openAfterRepair"] = run.f1().isVisible() ? "yes" : "no";
+        }
+        if (!run.f1().isVisible()) {
+            seen["saved"] = ReadFile(platform::ResolveFileName("Number.txt").path);
+            seen["expectedSave"] = [&] {
+                std::string text = std::to_string(pool.UsedCount) + "\r\n";
+                for (int n = 1; n <= quizdata::QuestionPool::BankSize; ++n) {
+                    if (pool.UsedFlags[static_cast<std::size_t>(n)]) {
+                        text += std::to_string(n) + "\r\n";
+                    }
+                }
+                return text;
+            }();
+        }
+    });
+
+    EXPECT_EQ(Seen(seen, "exit"), "0");
+    EXPECT_EQ(Seen(seen, "escaped"), "<not observed>");
+    EXPECT_EQ(Seen(seen, "startBox"), row.startBox);
+    EXPECT_EQ(Seen(seen, "tiers"), row.tiers);
+    EXPECT_EQ(Seen(seen, "used"), row.used);
+    EXPECT_EQ(Seen(seen, "marks"), row.marks);
+    // Reading changes no file: the question pool, the register and the results stay as they were.
+    EXPECT_EQ(Seen(seen, "changedByStart"), "");
+
+    EXPECT_EQ(Seen(seen, "newGameBox"), row.newGameBox);
+    EXPECT_EQ(Seen(seen, "level"), row.newGameBox.empty() ? "1" : "0");
+    // With LF line ends every text of the bank reads empty, so the new game's question is an empty one.
+    EXPECT_EQ(Seen(seen, "questionShown"),
+              row.newGameBox.empty() && std::string(row.name) != "QuestionLfLineEnds" ? "yes" : "no");
+    EXPECT_EQ(Seen(seen, "resultsBox"), "");
+    EXPECT_EQ(Seen(seen, "resultsRow0"), "400  nino");
+
+    EXPECT_EQ(Seen(seen, "closeBox"), row.closeBox);
+    if (!row.closeBox.empty()) {
+        // A failed close keeps the window open and the register file as the failure left it.
+        EXPECT_EQ(Seen(seen, "openAfterClose"), "yes");
+        EXPECT_EQ(Seen(seen, "changedByFailedClose"), "");
+        EXPECT_EQ(Seen(seen, "boxAfterRepair"), "");
+        EXPECT_EQ(Seen(seen, "openAfterRepair"), "no"); // the next close tries again, and saves
+    } else {
+        EXPECT_EQ(Seen(seen, "openAfterClose"), "no");
+    }
+    EXPECT_EQ(Seen(seen, "saved"), Seen(seen, "expectedSave"));
+    // The results table is never touched by any of this.
+    EXPECT_EQ(ReadFile("results.txt"), Results());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StartFaults, testing::ValuesIn(StartRows()),
+                         [](const testing::TestParamInfo<StartRow>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------------------
+// Sounds: each of the seven cues, each fault a wave file can have. The message is the sound library's own
+// description; what the game does after it depends on where the cue plays.
+
+struct SoundFault {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    std::string box; // what the player sees
+    // Made while the program runs, once the game has reached the cue's question: a missing folder would
+    // already fail the cues of the questions before.
+    bool whileRunning = false;
+};
+
+std::vector<SoundFault> SoundFaults() {
+    return {
+        {"Missing", [](const std::string& p) { fs::remove(p); }, "System error : No such file or directory."},
+        {"FolderInItsPlace",
+         [](const std::string& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+         },
+         "Format not recognised."},
+        {"SoundFolderMissing", [](const std::string&) { fs::remove_all("sound"); },
+         "System error : No such file or directory.", true},
+        {"Unreadable", [](const std::string& p) { fs::permissions(p, fs::perms::none); },
+         "System error : Permission denied."},
+        {"Truncated", [](const std::string& p) { fs::resize_file(p, 24); },
+         "Error in WAV file. No 'data' chunk marker."},
+        {"Garbage",
+         [](const std::string& p) {
+             std::string bytes;
+             std::uint32_t x = 12345;
+             for (int i = 0; i < 4096; ++i) {
+                 x = x * 1103515245u + 12345u;
+                 bytes += static_cast<char>(x >> 24);
+             }
+             WriteFile(p, bytes);
+         },
+         "Format not recognised."},
+    };
+}
+
+void PrintTo(const SoundFault& fault, std::ostream* os) {
+    *os << fault.name;
+}
+
+struct Cue {
+    const char* file;
+    int level;           // the question at which the cue is made to play
+    std::string outcome; // how the game stands once the handler that played it and those after it have run
+    int boxes;           // error boxes the trigger shows
+};
+
+const Cue kCues[] = {
+    {"p.wav", 5, "level 6", 1},    // the choice stands, the suspense and the right blink go on
+    {"y.wav", 1, "level 2", 1},    // the blink is counted to its end once, with one report
+    {"y2.wav", 5, "level 6", 1},   //
+    {"g2.wav", 1, "lost at 1", 1}, // the wrong blink ends the game as usual
+    {"g.wav", 5, "lost at 5", 1},  //
+    {"5050.wav", 1, "50:50 unused, 4 answers", 2}, // two clicks, two reports; the lifeline stays
+    {"zali.wav", 1, "bars 0 0 0 0", 1},            // the bars keep the zeros of the click
+};
+
+void PrintTo(const Cue& cue, std::ostream* os) {
+    *os << cue.file;
+}
+
+class CueFaults : public testing::TestWithParam<std::tuple<Cue, SoundFault>> {
+  protected:
+    testsupport::WorkingDirectory dir;
+};
+
+std::string Outcome(ProgramRun& run, const Cue& cue) {
+    const std::string file = cue.file;
+    auto& s = run.state();
+    if (file == "p.wav" || file == "y.wav" || file == "y2.wav") {
+        run.Click(run.f1().AnswerLabel(run.Correct()));
+        run.WaitUntil([&] { return s.Level == cue.level + 1; }, 10000);
+        run.Settle(200);
+        return "level " + std::to_string(s.Level);
+    }
+    if (file == "g2.wav" || file == "g.wav") {
+        run.Click(run.f1().AnswerLabel(run.Correct() % 4 + 1));
+        run.WaitUntil([&] { return !s.AudienceAvailable && !run.f1().Timer2->Enabled(); }, 10000);
+        run.Settle(200);
+        const bool over = !s.FiftyFiftyAvailable && !s.PhoneAvailable && !run.f1().SpeedButton2->isEnabled();
+        return over ? "lost at " + std::to_string(s.Level) : "not over";
+    }
+    if (file == "5050.wav") {
+        run.Click(run.f1().Image11);
+        run.Settle(200);
+        run.Click(run.f1().Image11);
+        run.Settle(200);
+        int shown = 0;
+        for (int n = 1; n <= 4; ++n) {
+            shown += run.f1().AnswerCaption(n).empty() ? 0 : 1;
+        }
+        return std::string(s.FiftyFiftyAvailable ? "50:50 unused" : "50:50 used") + ", " +
+               std::to_string(shown) + " answers";
+    }
+    run.Click(run.f1().Image14);
+    run.WaitUntil([&] { return !run.boxes.empty(); }, 5000);
+    run.Settle(200);
+    std::string bars = "bars";
+    for (int n = 1; n <= 4; ++n) {
+        bars += " " + std::to_string(run.program->Form4().GaugeFor(n)->Progress());
+    }
+    return bars;
+}
+
+TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
+    const auto& [cue, fault] = GetParam();
+    WriteGameFolder();
+    OpenToAll();
+    const std::string path = std::string("sound/") + cue.file;
+    if (!fault.whileRunning) {
+        fault.make(path);
+    }
+    const auto seen = RunObserved([&](Observations& seen) {
+        ProgramRun& run = ProgramRun::Make(seen);
+        run.program->Start();
+        run.Settle(200);
+        run.Click(run.f1().SpeedButton1);
+        run.PlayTo(cue.level);
+        run.Settle(100);
+        seen["before"] = run.TakeBoxes();
+        if (fault.whileRunning) {
+            fault.make(path);
+        }
+        const auto files = Snapshot();
+        seen["outcome"] = Outcome(run, cue);
+        seen["boxCount"] = std::to_string(run.boxes.size());
+        seen["box"] = run.boxes.empty() ? "" : run.boxes.front();
+        run.boxes.clear();
+        // The next event: a new game starts as ever.
+        run.Click(run.f1().SpeedButton1);
+        run.Settle(200);
+        seen["newGame"] =
+            "level " + std::to_string(run.state().Level) +
+            (run.f1().RichEdit1->toPlainText().isEmpty() ? ", no question" : ", question shown");
+        seen["newGameBox"] = run.TakeBoxes();
+        seen["changed"] = Changed(files, Snapshot());
+    });
+
+    EXPECT_EQ(Seen(seen, "exit"), "0");
+    EXPECT_EQ(Seen(seen, "escaped"), "<not observed>");
+    EXPECT_EQ(Seen(seen, "before"), "");
+    EXPECT_EQ(Seen(seen, "box"), fault.box);
+    // Without the folder, every cue fails: from question 5 on the choice's suspense cue reports as well.
+    const bool suspenseFailsToo = fault.whileRunning && cue.level >= 5 && cue.boxes == 1;
+    EXPECT_EQ(Seen(seen, "boxCount"), std::to_string(cue.boxes + (suspenseFailsToo ? 1 : 0)));
+    EXPECT_EQ(Seen(seen, "outcome"), cue.outcome);
+    EXPECT_EQ(Seen(seen, "newGame"), "level 1, question shown");
+    EXPECT_EQ(Seen(seen, "newGameBox"), "");
+    EXPECT_EQ(Seen(seen, "changed"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CueFaults,
+                         testing::Combine(testing::ValuesIn(kCues), testing::ValuesIn(SoundFaults())),
+                         [](const testing::TestParamInfo<std::tuple<Cue, SoundFault>>& info) {
+                             std::string file = std::get<0>(info.param).file;
+                             file = file.substr(0, file.find('.'));
+                             return file + "_" + std::get<1>(info.param).name;
+                         });
+
+} // namespace
+} // namespace faulttest
