@@ -15,9 +15,18 @@ chmod 700 "$runtime"
 export XDG_RUNTIME_DIR=$runtime
 pids=()
 cleanup() {
+    local status=$?
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [[ -s "$runtime/pulse/pid" ]] && kill "$(cat "$runtime/pulse/pid")" 2>/dev/null || true
-    rm -rf "$runtime"
+    if [[ -s "$runtime/pulse/pid" ]]; then
+        local pulse
+        pulse=$(cat "$runtime/pulse/pid")
+        kill "$pulse" 2>/dev/null || true
+        # The server removes its files on the way out: let it finish before the folder goes.
+        for _ in $(seq 50); do kill -0 "$pulse" 2>/dev/null || break; sleep 0.1; done
+    fi
+    wait 2>/dev/null || true
+    rm -rf "$runtime" 2>/dev/null || true
+    exit "$status"
 }
 trap cleanup EXIT
 
