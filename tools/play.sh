@@ -6,10 +6,7 @@ build=${KORVELAN_BUILD:-$root/build}
 
 bash "$root/tools/packages.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" --target korvelan gamedata
 
-if [[ ! -x "$build/app/korvelan" ]]; then
-    echo "Built the data layer, but the game has no window yet: there is nothing to start."
-    exit 0
-fi
+# The game runs in the player's folder ($XDG_DATA_HOME/korvelan), which the launcher prepares on every start.
 exec bash "$root/tools/korvelan-launcher.sh" --build "$build"
