@@ -3,6 +3,8 @@
 #include "game/SoundCues.h"
 #include "quizdata/ResultsTable.h"
 
+#include <exception>
+#include <initializer_list>
 #include <string>
 
 namespace game {
@@ -11,6 +13,36 @@ namespace {
 
 constexpr std::uint8_t kBlinkLength = 10; // ticks of a blink
 constexpr std::uint8_t kLastQuestion = 15;
+
+constexpr std::uint8_t kNoPanel = 255; // an answer number that no panel, letter or choice has
+
+// Enables again, when the scope is left by an error, the timers that were running as it began.
+class ResumeOnFailure {
+public:
+    ResumeOnFailure(GameHost& host, std::initializer_list<TimerId> timers)
+        : host_(host), errors_(std::uncaught_exceptions()) {
+        for (const TimerId id : timers) {
+            if (host_.Timer(id).Enabled()) {
+                running_[count_++] = id;
+            }
+        }
+    }
+    ~ResumeOnFailure() {
+        if (std::uncaught_exceptions() > errors_) {
+            for (int i = 0; i < count_; ++i) {
+                host_.Timer(running_[i]).SetEnabled(true);
+            }
+        }
+    }
+    ResumeOnFailure(const ResumeOnFailure&) = delete;
+    ResumeOnFailure& operator=(const ResumeOnFailure&) = delete;
+
+private:
+    GameHost& host_;
+    int errors_;
+    TimerId running_[6]{};
+    int count_ = 0;
+};
 
 constexpr LifelineIcon kLifelineIcons[] = {LifelineIcon::Image11, LifelineIcon::Image13,
                                            LifelineIcon::Image14};
@@ -99,7 +131,9 @@ void GameFlow::Timer3Timer() {
     if (correct == state_.SelectedAnswer) {
         SetTimer(TimerId::Timer1, true);
     } else {
-        state_.SelectedAnswer = correct;
+        // A right-answer number of 0 (a faulty pool) would reopen the lost question to choices: keep a number
+        // that names no panel instead, so the game ends as lost.
+        state_.SelectedAnswer = correct != 0 ? correct : kNoPanel;
         SetTimer(TimerId::Timer2, true);
     }
 }
@@ -203,6 +237,8 @@ void GameFlow::SpeedButton2Click() {
     // Whatever is pending stops here, before the prompt's own event loop could run it: no suspense is judged,
     // no blink levels up and no next question arrives in the board about to be hidden.
     const bool rightAnswerBlinking = TimerRuns(TimerId::Timer1);
+    // Should recording the result fail, the game goes on where it stood: what was pending runs again.
+    const ResumeOnFailure resume(host_, {TimerId::Timer1, TimerId::Timer3, TimerId::Timer5});
     SetTimer(TimerId::Timer1, false);
     SetTimer(TimerId::Timer3, false);
     SetTimer(TimerId::Timer5, false);
@@ -210,7 +246,6 @@ void GameFlow::SpeedButton2Click() {
     state_.BlinkTicks = 0;
     SetTimer(TimerId::Timer2, false);
     if (!nameAskedThisGame_) {
-        nameAskedThisGame_ = true;
         const std::string name = host_.AskName();
         if (!name.empty()) {
             // During the right-answer blink (or after the win) question Level has just been answered rightly;
@@ -219,6 +254,8 @@ void GameFlow::SpeedButton2Click() {
                 rightAnswerBlinking ? state_.Level : static_cast<std::uint8_t>(state_.Level - 1);
             quizdata::RecordResult(name, kept);
         }
+        // Only once the result is safely recorded: after a failure the money can be taken again, with a name.
+        nameAskedThisGame_ = true;
     }
     state_.SelectedAnswer = MoneyTaken;
     EnableTakeMoney(false);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFont>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -47,6 +48,11 @@ void ShowErrorBox(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, ErrorBoxCaption(ProgramPath()), ToDisplay(ErrorBoxText(message)),
                     QMessageBox::Ok);
     box.setObjectName(kErrorBoxName);
+    // Messages may quote file text: show it as written, never as markup, and in the font that shows the bytes.
+    box.setTextFormat(Qt::PlainText);
+    if (HasNativeGeoTimes()) {
+        box.setFont(QFont(GeorgianFontFamily));
+    }
     // Plain "OK", whatever translation or platform theme would put there.
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();

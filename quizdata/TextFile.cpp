@@ -19,7 +19,6 @@ std::int32_t CodeForErrno(int err) {
     case ENOENT:
         return 2;
     case ENOTDIR:
-    case ENAMETOOLONG:
         return 3;
     case EMFILE:
     case ENFILE:
@@ -231,7 +230,8 @@ void TextFile::Open(const std::string& name, Mode mode) {
         throw FileError(2);
     }
     // Writing goes into the existing entry of any letter case, else creates the name given.
-    const int flags = mode == Mode::Reading ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+    // Not blocking while opening: a pipe in the file's place would otherwise wait for a writer for ever.
+    const int flags = mode == Mode::Reading ? O_RDONLY | O_NONBLOCK : O_WRONLY | O_CREAT | O_TRUNC;
     const int fd = ::open(resolved.path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) {
         Fail(errno);
@@ -246,6 +246,9 @@ void TextFile::Open(const std::string& name, Mode mode) {
     }
     if (mode == Mode::Reading && !S_ISREG(st.st_mode)) {
         Fail(EACCES); // a device or pipe never ends: reading it would never finish
+    }
+    if (mode == Mode::Reading && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        Fail(errno);
     }
     mode_ = mode;
     pos_ = len_ = 0;

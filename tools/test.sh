@@ -34,6 +34,11 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$runtime/display" >"$runtime/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do [[ -s "$runtime/display" ]] && break; sleep 0.1; done
+if [[ ! -s "$runtime/display" ]]; then
+    echo "test.sh: Xvfb did not start:" >&2
+    cat "$runtime/xvfb.log" >&2
+    exit 1
+fi
 export KORVELAN_TEST_DISPLAY=:$(cat "$runtime/display")
 
 # A sound server whose only output is a null sink, so that playback is real but silent.

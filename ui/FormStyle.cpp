@@ -30,7 +30,9 @@ QString Shown(const std::string& georgianPs) {
 
 QLabel* MakeLabel(QWidget* parent, int x, int y, const std::string& georgianPs, int pixels,
                   const QColor& colour, bool bold, bool transparent) {
-    auto* label = new QLabel(Shown(georgianPs), parent);
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText); // a "<" in a text is a character, never markup
+    label->setText(Shown(georgianPs));
     label->setFont(GeoFont(pixels, bold));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);

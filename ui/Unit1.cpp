@@ -23,7 +23,9 @@ namespace {
 // An answer's text or letter: transparent over its panel, sized to its caption, hidden until a game starts.
 PressLabel* AnswerLabel(QWidget* parent, int x, int y, const std::string& caption, int pixels,
                         const QColor& colour, bool bold) {
-    auto* label = new PressLabel(Shown(caption), parent);
+    auto* label = new PressLabel(parent);
+    label->setTextFormat(Qt::PlainText); // an answer like "x <b> y" is shown as written
+    label->setText(Shown(caption));
     label->setFont(GeoFont(pixels, bold));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);

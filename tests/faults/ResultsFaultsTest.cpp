@@ -126,9 +126,15 @@ TEST_P(ResultsFaults, TakingTheMoneyReportsTheFaultAndTheGameGoesOn) {
             // The failed record left the game as it was: the question can still be answered...
             AnswerRight();
             seen["levelAfterAnswer"] = std::to_string(S().Level);
-            // ...and the money taken, without a second prompt for the same game.
-            flow.SpeedButton2Click();
-            seen["moneyTakenLater"] = S().SelectedAnswer == game::MoneyTaken ? "yes" : "no";
+            // ...and the money taken again: nothing was recorded, so the name is asked again and the fault, still
+            // there, reported again.
+            board.names = {"beka"};
+            try {
+                flow.SpeedButton2Click();
+                seen["boxLater"] = "";
+            } catch (const platform::AppError& e) {
+                seen["boxLater"] = platform::ErrorBoxText(e.what());
+            }
             seen["promptsLater"] = std::to_string(board.prompts);
         }
         NewGame();
@@ -147,8 +153,8 @@ TEST_P(ResultsFaults, TakingTheMoneyReportsTheFaultAndTheGameGoesOn) {
         EXPECT_EQ(Seen(seen, "changed"), "");
         EXPECT_EQ(Seen(seen, "moneyTaken"), "no");
         EXPECT_EQ(Seen(seen, "levelAfterAnswer"), "4");
-        EXPECT_EQ(Seen(seen, "moneyTakenLater"), "yes");
-        EXPECT_EQ(Seen(seen, "promptsLater"), "1");
+        EXPECT_EQ(Seen(seen, "boxLater"), row.box);
+        EXPECT_EQ(Seen(seen, "promptsLater"), "2");
     }
     EXPECT_EQ(Seen(seen, "newGameLevel"), "1");
 }

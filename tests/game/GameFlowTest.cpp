@@ -522,19 +522,48 @@ TEST_F(GameFlowTest, FailedRecordOnTakingTheMoneyLeavesTheGameAsItWas) {
     EXPECT_EQ(S().Level, 8);
 }
 
-TEST_F(GameFlowTest, UnanswerableQuestionAsksForOneNameAtMost) {
-    // Correct 0 makes the verdict set SelectedAnswer back to 0, so the lost question takes choices again.
+TEST_F(GameFlowTest, UnanswerableQuestionEndsTheGameAsLost) {
+    // A right-answer number of 0 must not reopen the lost question to choices.
     PlayTo(15);
     pool.QuestionBank[static_cast<std::size_t>(S().CurrentQuestion)].Correct = 0;
     board.names = {"Nino", "Nino"};
     AnswerWrong();
     EXPECT_EQ(S().Level, 10);
+    EXPECT_NE(S().SelectedAnswer, 0);
     Choose(1);
-    Advance(1580 + 9 * 80);
-    ASSERT_FALSE(board.Runs(TimerId::Timer2));
-    flow.SpeedButton2Click();
+    EXPECT_FALSE(board.Runs(TimerId::Timer3));
+    flow.SpeedButton2Click(); // disabled after the loss
     EXPECT_EQ(board.prompts, 1);
     EXPECT_EQ(RecordedResults(), (std::vector<Result>{{10, "Nino"}}));
+}
+
+TEST_F(GameFlowTest, FailedRecordDuringThePendingStepsLetsTheGameGoOn) {
+    struct Case {
+        const char* phase;
+        int wait; // ms after the choice at which the money is taken
+    };
+    const Case cases[] = {{"suspense", 700}, {"right-answer blink", 1580 + 160}, {"pause", 1580 + 9 * 80 + 500}};
+    for (const Case& c : cases) {
+        PlayTo(4);
+        Choose(Correct());
+        Advance(c.wait);
+        std::filesystem::rename("results.txt", "results.away");
+        board.names = {"Nino"};
+        EXPECT_THROW(flow.SpeedButton2Click(), quizdata::FileError) << c.phase;
+        std::filesystem::rename("results.away", "results.txt");
+        // What was pending runs again: question 4 is judged right and question 5 arrives.
+        Advance(1580 + 3500 + 100);
+        EXPECT_EQ(S().Level, 5) << c.phase;
+        EXPECT_FALSE(board.questionText.empty()) << c.phase;
+        // Taking the money now asks for the name again and records it.
+        const int promptsBefore = board.prompts;
+        board.names = {"Nino"};
+        flow.SpeedButton2Click();
+        EXPECT_EQ(board.prompts, promptsBefore + 1) << c.phase;
+        ASSERT_FALSE(RecordedResults().empty()) << c.phase;
+        EXPECT_EQ(RecordedResults().front(), (Result{4, "Nino"})) << c.phase;
+        testsupport::WriteFile("results.txt", FreshResults());
+    }
 }
 
 TEST_F(GameFlowTest, RepaintFollowsTheLevelAndTheUsedLifelines) {

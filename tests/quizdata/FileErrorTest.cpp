@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -97,12 +98,14 @@ TEST(FileErrorCodes, DiskFullOnWrite) {
     EXPECT_EQ(f.mode(), TextFile::Mode::Closed); // released at once
 }
 
-TEST(FileErrorCodes, EndlessDeviceIsRefusedForReading) {
-    // Reading /dev/zero through a link would skip blank bytes for ever.
+TEST(FileErrorCodes, DevicesAndPipesAreRefusedForReading) {
+    // Reading /dev/zero would skip blank bytes for ever; opening a pipe would wait for a writer for ever.
     WorkingDirectory dir;
     std::filesystem::create_symlink("/dev/zero", "results.txt");
+    ASSERT_EQ(mkfifo("question.txt", 0600), 0);
     TextFile f;
     EXPECT_EQ(CodeOf([&] { OpenForReading(f, "results.txt"); }), 5);
+    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "question.txt"); }), 5);
     EXPECT_EQ(f.mode(), TextFile::Mode::Closed);
 }
 

@@ -160,6 +160,15 @@ TEST_F(Windows, NewGameAndAChoiceByLetterWithAnyButton) {
     EXPECT_EQ(PanelInside(Correct()), QColor(Qt::black));
 }
 
+TEST_F(Windows, AnswerTextsAreShownAsWrittenNeverAsMarkup) {
+    f1().SetAnswerCaption(1, "x");
+    const int plainWidth = f1().Label1->width();
+    f1().SetAnswerCaption(1, "<b>x</b> <br> y");
+    EXPECT_EQ(f1().Label1->text(), "<b>x</b> <br> y");
+    EXPECT_GT(f1().Label1->width(), 8 * plainWidth); // the tags take room as characters
+    EXPECT_LT(f1().Label1->height(), 2 * f1().Label2->height()); // and break no line
+}
+
 TEST_F(Windows, RightAnswerBlinksAndLightsTheNextBand) {
     Click(f1().SpeedButton1);
     Click(f1().AnswerLabel(Correct()));
