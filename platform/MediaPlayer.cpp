@@ -1,16 +1,9 @@
 #include "platform/MediaPlayer.h"
 
+#include "platform/AudioModule.h"
 #include "platform/FileNames.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
-
-#include <sndfile.h>
-
 #include <algorithm>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -24,12 +17,6 @@ constexpr std::chrono::milliseconds kFeedInterval{10};
 // How long after a cue's nominal end its output stream is released: the server still holds up to a buffer's
 // worth of it, so releasing at the nominal end would clip the tail.
 constexpr std::chrono::milliseconds kReleaseMargin{1000};
-
-// Closes a libsndfile handle when it leaves scope, so that every failure path releases the file.
-struct SndFileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
-using SndFilePtr = std::unique_ptr<SNDFILE, SndFileCloser>;
 
 std::string OpenPath(const std::string& name) {
     const ResolvedName resolved = ResolveFileName(name);
@@ -61,11 +48,7 @@ MediaPlayer::~MediaPlayer() {
 void MediaPlayer::StopSink() noexcept {
     feeder_.stop();
     finished_.stop();
-    output_ = nullptr;
-    if (sink_) {
-        sink_->stop();
-        sink_.reset();
-    }
+    stream_.reset();
 }
 
 // Hands the output as much of the cue as its buffer takes, then a buffer's worth of silence. The buffer is
@@ -73,14 +56,14 @@ void MediaPlayer::StopSink() noexcept {
 // once the first buffer has played, and a stream that must be topped up then stalls for good; a cue written
 // at once cannot. The silence fills the buffer up to the server's start threshold even for a short cue.
 void MediaPlayer::Feed() noexcept {
-    if (output_ == nullptr) {
+    if (!stream_) {
         return;
     }
     const qsizetype frameBytes = static_cast<qsizetype>(channels_ * sizeof(short));
-    qsizetype room = sink_->bytesFree();
+    qsizetype room = stream_->BytesFree();
     room -= room % frameBytes;
     while (room > 0 && fed_ < pcm_.size()) {
-        const qint64 wrote = output_->write(pcm_.constData() + fed_, std::min(room, pcm_.size() - fed_));
+        const qint64 wrote = stream_->Write(pcm_.constData() + fed_, std::min(room, pcm_.size() - fed_));
         if (wrote <= 0) {
             return;
         }
@@ -89,7 +72,7 @@ void MediaPlayer::Feed() noexcept {
     }
     while (room > 0 && padding_ > 0) {
         static const QByteArray silence(4096, '\0');
-        const qint64 wrote = output_->write(silence.constData(), std::min({room, padding_, silence.size()}));
+        const qint64 wrote = stream_->Write(silence.constData(), std::min({room, padding_, silence.size()}));
         if (wrote <= 0) {
             return;
         }
@@ -116,38 +99,18 @@ void MediaPlayer::SetFileName(std::string name) {
 
 void MediaPlayer::Open() {
     Close();
-    SF_INFO info{};
-    SndFilePtr file(sf_open(OpenPath(fileName_).c_str(), SFM_READ, &info));
-    if (!file) {
-        throw MediaError(sf_strerror(nullptr));
+    // The first Open of any player brings in the sound machinery; none of it is loaded before.
+    const audio::Machinery& machinery = audio::GetMachinery();
+    audio::Decoded sound;
+    std::string error;
+    if (!machinery.Decode(OpenPath(fileName_), sound, error)) {
+        throw MediaError(error);
     }
-    if (info.channels <= 0 || info.samplerate <= 0) {
-        throw MediaError(sf_error_number(SF_ERR_UNRECOGNISED_FORMAT));
-    }
-
-    // Read in blocks rather than trusting the header's frame count for one allocation: a damaged header may
-    // claim far more frames than the file holds.
-    constexpr sf_count_t kBlockFrames = 4096;
-    std::vector<short> block(static_cast<std::size_t>(kBlockFrames * info.channels));
-    QByteArray pcm;
-    std::int64_t frames = 0;
-    for (;;) {
-        const sf_count_t got = sf_readf_short(file.get(), block.data(), kBlockFrames);
-        if (got <= 0) {
-            break;
-        }
-        pcm.append(reinterpret_cast<const char*>(block.data()),
-                   static_cast<qsizetype>(got * info.channels * sizeof(short)));
-        frames += got;
-    }
-    if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
-        throw MediaError(sf_strerror(file.get()));
-    }
-
-    pcm_ = std::move(pcm);
-    frames_ = frames;
-    sampleRate_ = info.samplerate;
-    channels_ = info.channels;
+    machinery_ = &machinery;
+    pcm_ = std::move(sound.pcm);
+    frames_ = sound.frames;
+    sampleRate_ = sound.sampleRate;
+    channels_ = sound.channels;
     open_ = true;
 }
 
@@ -157,28 +120,20 @@ void MediaPlayer::Play() noexcept {
     }
     StopSink();
 
-    QAudioFormat format;
-    format.setSampleRate(sampleRate_);
-    format.setChannelCount(channels_);
-    format.setSampleFormat(QAudioFormat::Int16);
-
-    // The default output is looked up at each cue, so that a device or server that comes later is used.
-    sink_ = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), format);
+    const qsizetype frameBytes = static_cast<qsizetype>(channels_ * sizeof(short));
+    // Whole frames for a duration, rounded down, as the output counts them.
+    const auto bytesFor = [&](std::chrono::microseconds duration) {
+        return frameBytes * static_cast<qsizetype>(duration.count() * sampleRate_ / 1000000);
+    };
     // The server grants about half of a large request, hence twice the cue and a second more.
-    const qsizetype least = static_cast<qsizetype>(format.bytesForDuration(
-        std::chrono::duration_cast<std::chrono::microseconds>(kMinSinkBuffer).count()));
-    sink_->setBufferSize(
-        std::max(least, 2 * pcm_.size() + static_cast<qsizetype>(format.bytesForDuration(1000000))));
-    QIODevice* output = sink_->start();
-    // Without a server start() fails inside the call and emits nothing, so its error is read right here.
-    if (output == nullptr || sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
-        StopSink();
+    const qsizetype request =
+        std::max(bytesFor(kMinSinkBuffer), 2 * pcm_.size() + bytesFor(std::chrono::seconds{1}));
+    stream_ = machinery_->Start(sampleRate_, channels_, request);
+    if (!stream_) {
         return;
     }
-    output_ = output;
     fed_ = 0;
-    const qsizetype frameBytes = static_cast<qsizetype>(channels_ * sizeof(short));
-    padding_ = sink_->bufferSize() + frameBytes - sink_->bufferSize() % frameBytes;
+    padding_ = stream_->BufferSize() + frameBytes - stream_->BufferSize() % frameBytes;
     started_ = std::chrono::steady_clock::now();
     Feed();
     feeder_.start();
@@ -187,8 +142,7 @@ void MediaPlayer::Play() noexcept {
 }
 
 bool MediaPlayer::IsPlaying() const {
-    return sink_ && sink_->state() != QAudio::StoppedState &&
-           std::chrono::steady_clock::now() - started_ < Length();
+    return stream_ && !stream_->Stopped() && std::chrono::steady_clock::now() - started_ < Length();
 }
 
 std::chrono::milliseconds MediaPlayer::Length() const {
@@ -199,7 +153,7 @@ std::chrono::milliseconds MediaPlayer::Length() const {
 }
 
 std::int64_t MediaPlayer::ProcessedMicroseconds() const {
-    return sink_ ? sink_->processedUSecs() : 0;
+    return stream_ ? stream_->ProcessedMicroseconds() : 0;
 }
 
 } // namespace platform

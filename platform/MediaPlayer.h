@@ -10,13 +10,16 @@
 #include <memory>
 #include <string>
 
-class QAudioSink;
-class QIODevice;
-
 namespace platform {
 
+namespace audio {
+class Machinery;
+class Stream;
+} // namespace audio
+
 // Raised when a sound file cannot be opened or decoded; what() is libsndfile's own description of the failure
-// ("System error : No such file or directory.", "Format not recognised.", ...).
+// ("System error : No such file or directory.", "Format not recognised.", ...). Also raised, with a
+// description of its own, when the sound module beside the program is missing or unusable.
 class MediaError : public AppError {
   public:
     using AppError::AppError;
@@ -46,8 +49,9 @@ class MediaPlayer {
 
     // Closes the player if it is open, then opens the file named by FileName() with libsndfile and decodes
     // all of it. Throws MediaError with libsndfile's message when the file is missing (or a folder of its
-    // name is), unreadable or no sound file libsndfile knows; the player then stays closed. Guarantees on
-    // success: IsOpen(), Frames() and SampleRate() describe the file, nothing plays yet.
+    // name is), unreadable or no sound file libsndfile knows, and when the sound module cannot be loaded (the
+    // first Open of any player loads it); the player then stays closed. Guarantees on success: IsOpen(),
+    // Frames() and SampleRate() describe the file, nothing plays yet.
     void Open();
 
     // Requires: IsOpen(). Plays the decoded audio from its beginning on the default audio output and returns
@@ -79,11 +83,11 @@ class MediaPlayer {
     std::int64_t frames_ = 0;
     int sampleRate_ = 0;
     int channels_ = 0;
-    QByteArray pcm_; // interleaved signed 16-bit samples in native byte order
-    std::unique_ptr<QAudioSink> sink_;
-    QIODevice* output_ = nullptr; // the sink's push device, owned by sink_
-    qsizetype fed_ = 0;           // bytes of pcm_ handed to the output so far
-    qsizetype padding_ = 0;       // bytes of silence still to follow the cue
+    QByteArray pcm_;                              // interleaved signed 16-bit samples in native byte order
+    const audio::Machinery* machinery_ = nullptr; // set by the first successful Open
+    std::unique_ptr<audio::Stream> stream_;       // the output while a cue sounds
+    qsizetype fed_ = 0;                           // bytes of pcm_ handed to the output so far
+    qsizetype padding_ = 0;                       // bytes of silence still to follow the cue
     std::chrono::steady_clock::time_point started_;
     QTimer feeder_;   // tops up the output's buffer while the cue lasts
     QTimer finished_; // releases the output stream once a cue has sounded to its end
