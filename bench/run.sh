@@ -122,8 +122,8 @@ echo "== benchmarks" >&2
 "$build/bench/ui/bench_board_painter" --benchmark_repetitions=5 --benchmark_format=json \
     >"$work/ladder.json" 2>/dev/null
 
-# The libraries the game loads and the label window does not (Qt Multimedia and Network, the sound server's
-# client, libsndfile and their codecs): preloaded into the label window, they show what loading them costs.
+# The libraries the game loads at start and the label window does not (the sound machinery comes later, with the
+# first cue): preloaded into the label window, they show what loading them costs.
 game_libs=$(comm -23 <(ldd "$game" | awk '$3 ~ /^\// { print $3 }' | sort) \
     <(ldd "$minimal" | awk '$3 ~ /^\// { print $3 }' | sort) | paste -sd: -)
 echo "game_extra_libs=$(tr ':' '\n' <<<"$game_libs" | grep -c .)" >>"$figures"
