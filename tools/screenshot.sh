@@ -3,6 +3,7 @@
 # starts a new game, uses the 50:50 and chooses an answer, and saves the main window as a PNG.
 # Usage: tools/screenshot.sh [BUILD-DIR] [OUT.png]
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")
 out=$(realpath -m "${2:-$root/docs/board.png}")
@@ -12,10 +13,8 @@ pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"; }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display") XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
+start_display "$work"
+export DISPLAY=$private_display XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 bash "$root/tools/korvelan-launcher.sh" --build "$build" >/dev/null 2>&1 &
 pids+=($!)

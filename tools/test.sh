@@ -2,6 +2,7 @@
 # Sets up a fresh Debian 12 machine if needed, builds everything and runs every test with CTest.
 # Starts what the tests need and stops it afterwards: a virtual X display and a sound server with a null sink.
 set -euo pipefail
+source "$(dirname "$0")/xvfb.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORVELAN_BUILD:-$root/build}
 
@@ -31,15 +32,8 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of our own, for the tests that start the real program.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$runtime/display" >"$runtime/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [[ -s "$runtime/display" ]] && break; sleep 0.1; done
-if [[ ! -s "$runtime/display" ]]; then
-    echo "test.sh: Xvfb did not start:" >&2
-    cat "$runtime/xvfb.log" >&2
-    exit 1
-fi
-export KORVELAN_TEST_DISPLAY=:$(cat "$runtime/display")
+start_display "$runtime"
+export KORVELAN_TEST_DISPLAY=$private_display
 
 # A sound server whose only output is a null sink, so that playback is real but silent.
 # Its own runtime folder keeps it apart from any server of the user's desktop; clients find it by PULSE_SERVER.

@@ -2,6 +2,7 @@
 # Plays one game of the real program on an X server with the mouse and the keyboard: a new game, a right
 # answer, the 50:50, the money taken under a typed name; then closes the window and checks what it kept.
 set -euo pipefail
+source "$(dirname "$0")/../../tools/xvfb.sh"
 program=$1
 close_window=$2
 sounds=$3
@@ -17,10 +18,8 @@ fail() { echo "FAIL: $*" >&2; [[ -f "$work/shot.png" ]] || import -window root "
 
 # A display: the one the test command started, or one of our own.
 if [[ -z "${KORVELAN_TEST_DISPLAY:-}" ]]; then
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-    KORVELAN_TEST_DISPLAY=:$(cat "$work/display")
+    start_display "$work"
+    KORVELAN_TEST_DISPLAY=$private_display
 fi
 export DISPLAY=$KORVELAN_TEST_DISPLAY
 export XDG_RUNTIME_DIR=$work/run

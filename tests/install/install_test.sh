@@ -3,6 +3,7 @@
 # what lands where, and starts the installed game from its launcher on an X server.
 # Usage: install_test.sh BUILD-DIR SOURCE-DIR [CMAKE]
 set -euo pipefail
+source "$(dirname "$0")/../../tools/xvfb.sh"
 build=$(realpath "$1")
 source_dir=$(realpath "$2")
 cmake=${3:-cmake}
@@ -71,10 +72,8 @@ done
 
 # And it starts the game's window on an X server: the one the test command started, or one of our own.
 if [[ -z "${KORVELAN_TEST_DISPLAY:-}" ]]; then
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-    KORVELAN_TEST_DISPLAY=:$(cat "$work/display")
+    start_display "$work"
+    KORVELAN_TEST_DISPLAY=$private_display
 fi
 export DISPLAY=$KORVELAN_TEST_DISPLAY
 "$HOME/bin/korvelan" >"$work/program.log" 2>&1 &
