@@ -103,7 +103,12 @@ bool BoardPainter::ClearLadder() {
     return ShowLadder(0);
 }
 
-void BoardPainter::CrossOutLifeline(game::LifelineIcon icon) {
+bool BoardPainter::CrossOutLifeline(game::LifelineIcon icon) {
+    bool& crossed = crossed_[std::size_t(icon)];
+    if (crossed) {
+        return false;
+    }
+    crossed = true;
     const Display display = IconDisplay(icon);
     QImage& image = displays_[std::size_t(display)];
     {
@@ -114,9 +119,11 @@ void BoardPainter::CrossOutLifeline(game::LifelineIcon icon) {
             painter.drawLine(line.x1, line.y1, line.x2, line.y2);
     }
     Changed(display);
+    return true;
 }
 
 void BoardPainter::RestoreLifelineIcons() {
+    crossed_ = {};
     for (std::size_t i = 0; i < IconDisplays.size(); ++i) {
         CopyRect(displays_[std::size_t(IconDisplays[i])], 0, 0, cleanIcons_[i],
                  {0, 0, g::LifelineIconSize.width, g::LifelineIconSize.height});

@@ -48,8 +48,9 @@ class BoardPainter {
     // ShowLadder with no band lit; the same return.
     bool ClearLadder();
 
-    // Draws the red 2-pixel cross over the icon's display; drawing it twice looks the same as once.
-    void CrossOutLifeline(game::LifelineIcon icon);
+    // Draws the red 2-pixel cross over the icon's display; drawing it twice looks the same as once, so a cross
+    // already there is not drawn again. Returns whether the display changed (the repaint tick asks every 100 ms).
+    bool CrossOutLifeline(game::LifelineIcon icon);
 
     // Copies the three clean icons onto their displays, removing any cross.
     void RestoreLifelineIcons();
@@ -86,6 +87,7 @@ class BoardPainter {
     std::array<QImage, 3> cleanIcons_;
     std::array<QImage, DisplayCount> displays_;
     std::function<void(Display)> changed_;
+    std::array<bool, 3> crossed_{}; // the icon displays that show their cross
     int shownBand_ = -1; // the level whose band the ladder display shows, 0 none, -1 not painted yet
 };
 

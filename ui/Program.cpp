@@ -185,8 +185,9 @@ void Program::ClearLadder() {
 }
 
 void Program::CrossOutLifeline(game::LifelineIcon icon) {
-    painter_.CrossOutLifeline(icon);
-    form1_->LifelineIcon(static_cast<int>(icon))->Changed();
+    if (painter_.CrossOutLifeline(icon)) {
+        form1_->LifelineIcon(static_cast<int>(icon))->Changed();
+    }
 }
 
 void Program::RestoreLifelineIcons() {

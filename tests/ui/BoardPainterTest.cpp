@@ -147,7 +147,7 @@ TEST_F(Painter, CrossIsDrawnInRedInsideTheFrameAndRemovedByRestore) {
 
         std::vector<Display> changed;
         painter.SetChangedHandler([&](Display d) { changed.push_back(d); });
-        painter.CrossOutLifeline(icons[i]);
+        EXPECT_TRUE(painter.CrossOutLifeline(icons[i]));
         painter.SetChangedHandler({});
         EXPECT_EQ(changed, std::vector<Display>{BoardPainter::IconDisplay(icons[i])});
 
@@ -185,10 +185,13 @@ TEST_F(Painter, CrossIsDrawnInRedInsideTheFrameAndRemovedByRestore) {
             }
         }
         const QImage once = crossed.copy();
-        painter.CrossOutLifeline(icons[i]);
+        EXPECT_FALSE(painter.CrossOutLifeline(icons[i])); // the repaint tick's calls cost no redraw
         EXPECT_EQ(painter.LifelineIcon(icons[i]), once);
         painter.RestoreLifelineIcons();
         EXPECT_EQ(painter.LifelineIcon(icons[i]), cleanIcons[i]);
+        EXPECT_TRUE(painter.CrossOutLifeline(icons[i])); // after a restore the cross comes back
+        EXPECT_EQ(painter.LifelineIcon(icons[i]), once);
+        painter.RestoreLifelineIcons();
     }
 }
 
