@@ -75,9 +75,9 @@ void GameFlow::SpeedButton1Click() {
     SetTimer(TimerId::Timer3, false);
     SetTimer(TimerId::Timer5, false);
     SetTimer(TimerId::Timer4, true);
-    // A blink cut off mid-way must not leave its count behind: the next blink would start part-way, without
-    // its cue.
-    state_.BlinkTicks = 0;
+    // An audience poll taken just before belongs to the old question: its bars must not fill the new board.
+    SetTimer(TimerId::AudienceTimer1, false);
+    CutBlink();
     nameAskedThisGame_ = false;
 
     if (pool_.RegisterRunsLow()) {
@@ -140,12 +140,16 @@ void GameFlow::ChooseAnswer(std::uint8_t k) {
 }
 
 void GameFlow::Timer3Timer() {
-    if (state_.Level != 0) {
+    const std::uint8_t correct = CurrentQuestionRecord().Correct;
+    const bool right = correct == state_.SelectedAnswer;
+    // Once a wrong answer is revealed the player knows it: taking the money then would beat the fallback.
+    if (!right) {
+        EnableTakeMoney(false);
+    } else if (state_.Level != 0) {
         EnableTakeMoney(true);
     }
     SetTimer(TimerId::Timer3, false);
-    const std::uint8_t correct = CurrentQuestionRecord().Correct;
-    if (correct == state_.SelectedAnswer) {
+    if (right) {
         SetTimer(TimerId::Timer1, true);
         phase_ = Phase::CorrectBlink;
     } else {
@@ -256,7 +260,7 @@ void GameFlow::SpeedButton2Click() {
     SetTimer(TimerId::Timer3, false);
     SetTimer(TimerId::Timer5, false);
     host_.board.ClearLadder();
-    state_.BlinkTicks = 0;
+    CutBlink();
     SetTimer(TimerId::Timer2, false);
     if (!nameAskedThisGame_) {
         const std::string name = host_.windows.AskName();
@@ -270,6 +274,8 @@ void GameFlow::SpeedButton2Click() {
         // Only once the result is safely recorded: after a failure the money can be taken again, with a name.
         nameAskedThisGame_ = true;
     }
+    // A chosen or blinking panel would otherwise stay lit on the emptied board until the next game.
+    host_.board.PaintAnswerPanel(state_.SelectedAnswer, PanelLook::PanelPlain);
     state_.SelectedAnswer = MoneyTaken;
     phase_ = Phase::MoneyTaken;
     EnableTakeMoney(false);
@@ -312,6 +318,13 @@ void GameFlow::Clear() {
 void GameFlow::EnableTakeMoney(bool enabled) {
     host_.board.SetTakeMoneyEnabled(enabled);
     takeMoneyEnabled_ = enabled;
+}
+
+void GameFlow::CutBlink() {
+    // A blink cut off mid-way must leave neither its count nor its phase behind: the next blink would start
+    // part-way, without its cue, or end on the wrong look.
+    state_.BlinkTicks = 0;
+    state_.BlinkPhase = 0;
 }
 
 void GameFlow::Retire(Lifeline lifeline) {

@@ -72,6 +72,7 @@ class GameFlow {
     void Show();
     void Clear();
     void EnableTakeMoney(bool enabled);
+    void CutBlink();
     // A used lifeline: crossed out, unavailable, with the no-drop cursor.
     void Retire(Lifeline lifeline);
     bool& Available(Lifeline lifeline);

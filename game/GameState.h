@@ -29,7 +29,7 @@ struct GameState {
     std::uint8_t Level = 0; // question in play (1..15); 0 before the first game
     // 0 none, 1..4 chosen (the correct one after a wrong verdict), 5 money taken
     std::uint8_t SelectedAnswer = 0;
-    std::uint8_t BlinkPhase = 0;      // 0 or 1, toggled by every blink tick
+    std::uint8_t BlinkPhase = 0;      // 0 or 1, toggled by every blink tick; 0 when none runs
     std::uint8_t BlinkTicks = 0;      // ticks counted in the blink that runs, 0..10
     std::int32_t CurrentQuestion = 0; // 1-based bank index of the question on the board
     bool GameStarted = false;

@@ -247,6 +247,9 @@ TEST_P(TakeMoney, RecordsTheLevelKeptAndEndsTheGame) {
     EXPECT_TRUE(board.questionText.empty());
     EXPECT_FALSE(board.takeMoneyEnabled);
     EXPECT_EQ(board.litBand, 0);
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(board.Panel(n), PanelLook::PanelPlain) << "no panel stays chosen or lit on the empty board";
+    }
     for (const auto icon : kIcons) {
         EXPECT_FALSE(board.Crossed(icon)) << "icons look clean";
         EXPECT_FALSE(board.HandCursor(icon));
@@ -277,12 +280,6 @@ INSTANTIATE_TEST_SUITE_P(
                                         TakeMoney::Reveal(h, true);
                                     },
                                     1},
-                      TakeMoneyCase{"Question1WrongBlink",
-                                    [](GameHarness& h) {
-                                        TakeMoney::ToQuestion(h, 1);
-                                        TakeMoney::Reveal(h, false);
-                                    },
-                                    -1},
                       TakeMoneyCase{"MiddleQuestion", [](GameHarness& h) { TakeMoney::ToQuestion(h, 7); }, 6},
                       TakeMoneyCase{"Suspense",
                                     [](GameHarness& h) {
@@ -296,12 +293,6 @@ INSTANTIATE_TEST_SUITE_P(
                                         TakeMoney::Reveal(h, true);
                                     },
                                     7},
-                      TakeMoneyCase{"WrongBlink",
-                                    [](GameHarness& h) {
-                                        TakeMoney::ToQuestion(h, 7);
-                                        TakeMoney::Reveal(h, false);
-                                    },
-                                    6},
                       TakeMoneyCase{"AfterTheWin",
                                     [](GameHarness& h) {
                                         TakeMoney::ToQuestion(h, 15);
@@ -309,6 +300,70 @@ INSTANTIATE_TEST_SUITE_P(
                                     },
                                     15}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The wrong verdict is the player's news too: from then on the money can no longer be taken, so a wrong answer
+// ends at its fallback level (nothing before question 6).
+TEST_F(GameFlowTest, AWrongVerdictTakesAwayTheMoneyAtOnce) {
+    for (const auto& [question, kept] : {std::pair{3, std::vector<Result>{}},
+                                         std::pair{8, std::vector<Result>{{5, "Nino"}}},
+                                         std::pair{12, std::vector<Result>{{10, "Nino"}}}}) {
+        testsupport::WriteFile("results.txt", FreshResults());
+        PlayTo(question);
+        windows.names = {"Nino"};
+        Choose(Wrong());
+        Advance(1499);
+        if (question > 1) {
+            EXPECT_TRUE(board.takeMoneyEnabled) << "still open during the suspense, question " << question;
+        }
+        Advance(1);
+        EXPECT_FALSE(board.takeMoneyEnabled) << question;
+        flow.SpeedButton2Click();
+        Advance(80);
+        flow.SpeedButton2Click();
+        EXPECT_EQ(flow.CurrentPhase(), Phase::WrongBlink) << question;
+        Advance(9 * 80);
+        EXPECT_EQ(flow.CurrentPhase(), Phase::Lost) << question;
+        EXPECT_EQ(RecordedResults(), kept) << question;
+    }
+}
+
+// A blink cut off by a new game or by taking the money leaves no odd phase behind: the next wrong blink still
+// ends with the right answer lit, and the next right blink starts in the chosen look.
+TEST_F(GameFlowTest, ABlinkCutOffLeavesNoHalfPhaseBehind) {
+    for (const bool byTakingTheMoney : {false, true}) {
+        PlayTo(2);
+        ChooseAndReveal(Correct());
+        Advance(2 * 80); // three ticks: an odd number
+        ASSERT_EQ(S().BlinkPhase, 1);
+        if (byTakingTheMoney) {
+            flow.SpeedButton2Click();
+        }
+        NewGame();
+        EXPECT_EQ(S().BlinkPhase, 0) << byTakingTheMoney;
+        ChooseAndReveal(Correct());
+        EXPECT_EQ(board.Panel(Correct()), PanelLook::PanelChosen) << "the first tick of a right blink";
+        Advance(3500);
+        ChooseAndReveal(Wrong());
+        Advance(9 * 80);
+        EXPECT_EQ(board.Panel(Correct()), PanelLook::PanelLit) << "the end of a wrong blink";
+    }
+}
+
+// An audience poll taken less than a second before a new game does not fill the new game's bars.
+TEST_F(GameFlowTest, APollJustBeforeANewGameStaysWithTheOldGame) {
+    PlayTo(2);
+    flow.Image14Click();
+    ASSERT_EQ(windows.audienceShows, 1);
+    Advance(500);
+    NewGame();
+    Advance(2000);
+    EXPECT_EQ(windows.gauges, (std::array<int, 4>{}));
+    EXPECT_TRUE(cues.audienceSounds.empty());
+    // A poll of the new game fills its bars as usual.
+    flow.Image14Click();
+    Advance(1000);
+    EXPECT_EQ(windows.gauges[0] + windows.gauges[1] + windows.gauges[2] + windows.gauges[3], 100);
+}
 
 struct PromptCase {
     const char* name;
@@ -397,6 +452,7 @@ TEST_P(NewGameIn, StartsAFreshGameThatNothingOldReaches) {
     EXPECT_EQ(S().Level, 1);
     EXPECT_EQ(S().SelectedAnswer, 0);
     EXPECT_EQ(S().BlinkTicks, 0);
+    EXPECT_EQ(S().BlinkPhase, 0);
     EXPECT_TRUE(S().GameStarted);
     for (const auto id : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3, TimerId::Timer5}) {
         EXPECT_FALSE(timers.Runs(id));
@@ -497,16 +553,16 @@ TEST_F(GameFlowTest, FailedRecordLeavesTheLifelinesAndAsksNoSecondName) {
     ASSERT_EQ(clock.errors.size(), 1u);
     EXPECT_EQ(clock.errors[0], quizdata::FileError::MessageFor(2));
     EXPECT_EQ(S().Level, 5);
-    EXPECT_TRUE(board.takeMoneyEnabled);
+    EXPECT_FALSE(board.takeMoneyEnabled) << "taken away at the wrong verdict";
     EXPECT_TRUE(S().FiftyFiftyAvailable && S().PhoneAvailable && S().AudienceAvailable);
     EXPECT_FALSE(board.Crossed(Lifeline::FiftyFifty));
     EXPECT_FALSE(timers.Runs(TimerId::Timer2));
 
+    // The lost game offers no second way to a name: the money cannot be taken after the wrong verdict.
     flow.SpeedButton2Click();
     EXPECT_EQ(windows.prompts, 1);
     EXPECT_FALSE(std::filesystem::exists("results.txt"));
-    EXPECT_EQ(S().SelectedAnswer, 5);
-    EXPECT_FALSE(board.labelsVisible);
+    EXPECT_EQ(flow.CurrentPhase(), Phase::Lost);
 }
 
 TEST_F(GameFlowTest, FailedRecordOnTakingTheMoneyLeavesTheGameAsItWas) {
