@@ -4,8 +4,8 @@ namespace quizdata {
 
 std::string WinnerCode(const std::string& georgianPs) {
     std::string code;
-    for (const unsigned char byte : georgianPs) {
-        code += std::to_string(byte);
+    for (const char byte : georgianPs) {
+        code += std::to_string(static_cast<unsigned char>(byte));
     }
     return code;
 }
