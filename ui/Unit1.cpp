@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace ui {
 
@@ -22,7 +23,11 @@ void PressLabel::mousePressEvent(QMouseEvent* event) {
 
 namespace {
 
-// An answer's text or letter: transparent over its panel, sized to its caption, hidden until a game starts.
+constexpr int kFirstFrameSettleMs = 50;
+
+// An answer's text or letter: transparent over its panel, hidden until a game starts. It is fitted to its
+// caption only when first shown: measuring text loads its font, and nothing on the board before a game shows
+// these fonts.
 PressLabel* AnswerLabel(QWidget* parent, int x, int y, const std::string& caption, int pixels,
                         const QColor& colour, bool bold) {
     auto* label = new PressLabel(parent);
@@ -34,7 +39,6 @@ PressLabel* AnswerLabel(QWidget* parent, int x, int y, const std::string& captio
     label->setPalette(palette);
     label->setCursor(Qt::PointingHandCursor);
     label->move(x, y);
-    label->adjustSize();
     label->hide();
     return label;
 }
@@ -187,6 +191,12 @@ void TForm1::SetAnswerCaption(int n, const std::string& text) {
 }
 
 void TForm1::SetAnswerLabelsVisible(bool visible) {
+    if (visible && !labelsFitted_) {
+        labelsFitted_ = true;
+        for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8}) {
+            label->adjustSize();
+        }
+    }
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8}) {
         label->setVisible(visible);
     }
@@ -208,6 +218,21 @@ void TForm1::showEvent(QShowEvent* event) {
         if (onFormShow) {
             onFormShow();
         }
+    }
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!paintedOnce_) {
+        paintedOnce_ = true;
+        // The window paints itself first, then its controls; the frame reaches the X server only when the
+        // event loop next waits, which a zero timer would not let it do. So the first frame is reported a
+        // moment later, once the loop has waited.
+        QTimer::singleShot(kFirstFrameSettleMs, this, [this] {
+            if (onFirstFrame) {
+                onFirstFrame();
+            }
+        });
     }
 }
 

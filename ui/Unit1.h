@@ -35,6 +35,7 @@ class TForm1 : public QWidget {
 
     // Event handlers, wired by the program.
     std::function<void()> onFormShow;               // first shown, before the window is painted
+    std::function<void()> onFirstFrame;             // once, as soon as the first frame is on the screen
     std::function<void()> onFormClose;              // closing: throwing keeps the window open
     std::function<void()> onNewGame;                // SpeedButton1
     std::function<void()> onTakeMoney;              // SpeedButton2
@@ -92,12 +93,15 @@ class TForm1 : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     std::string question_;
     std::array<std::string, 4> captions_;
     bool shownOnce_ = false;
+    bool paintedOnce_ = false;
+    bool labelsFitted_ = false; // the answer labels fitted to their captions once
 };
 
 } // namespace ui

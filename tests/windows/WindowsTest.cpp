@@ -138,6 +138,24 @@ TEST_F(Windows, StartShowsAPlainBoardWithHiddenAnswers) {
     }
 }
 
+// How many of the five windows beside the main one exist, counted without asking the program for them.
+int SecondaryWindowsMade() {
+    int made = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        made += dynamic_cast<ui::TForm2*>(w) != nullptr || dynamic_cast<ui::TForm3*>(w) != nullptr ||
+                dynamic_cast<ui::TForm4*>(w) != nullptr || dynamic_cast<ui::TForm6*>(w) != nullptr ||
+                dynamic_cast<ui::TForm7*>(w) != nullptr;
+    }
+    return made;
+}
+
+TEST_F(Windows, TheOtherWindowsComeByThemselvesAfterTheBoardsFirstFrame) {
+    // At the start only the main window is made, so nothing else stands before the board's first frame.
+    EXPECT_EQ(SecondaryWindowsMade(), 0);
+    // Then all five follow without anyone asking for them.
+    EXPECT_TRUE(QTest::qWaitFor([] { return SecondaryWindowsMade() == 5; }, 5000));
+}
+
 TEST_F(Windows, NewGameAndAChoiceByLetterWithAnyButton) {
     Click(f1().SpeedButton1);
     ASSERT_EQ(state().Level, 1);
@@ -164,10 +182,11 @@ TEST_F(Windows, NewGameAndAChoiceByLetterWithAnyButton) {
 TEST_F(Windows, AnswerTextsAreShownAsWrittenNeverAsMarkup) {
     f1().SetAnswerCaption(1, "x");
     const int plainWidth = f1().Label1->width();
+    const int plainHeight = f1().Label1->height();
     f1().SetAnswerCaption(1, "<b>x</b> <br> y");
     EXPECT_EQ(f1().Label1->text(), QStringLiteral("<b>x</b> <br> y"));
-    EXPECT_GT(f1().Label1->width(), 8 * plainWidth);             // the tags take room as characters
-    EXPECT_LT(f1().Label1->height(), 2 * f1().Label2->height()); // and break no line
+    EXPECT_GT(f1().Label1->width(), 8 * plainWidth);   // the tags take room as characters
+    EXPECT_LT(f1().Label1->height(), 2 * plainHeight); // and break no line
 }
 
 TEST_F(Windows, RightAnswerBlinksAndLightsTheNextBand) {
