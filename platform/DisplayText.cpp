@@ -40,13 +40,20 @@ std::string FromDisplay(const QString& shown) {
     return quizdata::Utf8ToGeorgian(shown.toStdString());
 }
 
+QStringList GeorgianFontFamilies() {
+    if (HasNativeGeoTimes()) {
+        return {GeorgianFontFamily};
+    }
+    QStringList substitutes;
+    for (const QLatin1String family : GeorgianFontSubstitutes) {
+        substitutes.append(family);
+    }
+    return substitutes;
+}
+
 void InstallGeorgianFont() {
     if (!HasNativeGeoTimes()) {
-        QStringList substitutes;
-        for (const QLatin1String family : GeorgianFontSubstitutes) {
-            substitutes.append(family);
-        }
-        QFont::insertSubstitutions(GeorgianFontFamily, substitutes);
+        QFont::insertSubstitutions(GeorgianFontFamily, GeorgianFontFamilies());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <string>
 
@@ -20,6 +21,11 @@ void InstallGeorgianFont();
 
 // True when the real "Geo_Times" family is installed.
 bool HasNativeGeoTimes();
+
+// The families the game's texts are shown in, best first: "Geo_Times" itself when it is installed, else the
+// serifs that stand in for it. A font naming them directly renders as one naming "Geo_Times" does, without
+// first looking for a family that is not there (a fontconfig search for each new font).
+QStringList GeorgianFontFamilies();
 
 // Forces the answer of HasNativeGeoTimes (for tests); resets with std::nullopt-like -1.
 void OverrideNativeGeoTimes(int hasIt);
