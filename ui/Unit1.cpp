@@ -105,10 +105,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Image9->resize(geometry::LadderSize.width, geometry::LadderSize.height);
     Image18 = new ImageView(this, 192, 24, nullptr);
 
-    constexpr geometry::Rect box = geometry::QuestionBox;
-    RichEdit1 = MakeTextBox(this, box.left, box.top, box.Width(), box.Height(), geometry::QuestionPixelSize,
-                            Qt::white);
-
     connect(SpeedButton1, &QPushButton::clicked, this, [this] {
         if (onNewGame)
             onNewGame();
@@ -152,6 +148,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CentreOnDesktop(this);
 }
 
+QTextEdit* TForm1::RichEdit1() {
+    if (richEdit1_ == nullptr) {
+        constexpr geometry::Rect box = geometry::QuestionBox;
+        richEdit1_ = MakeTextBox(this, box.left, box.top, box.Width(), box.Height(),
+                                 geometry::QuestionPixelSize, Qt::white);
+        richEdit1_->show(); // with the window: a child made after the window was shown stays hidden otherwise
+    }
+    return richEdit1_;
+}
+
 ImageView* TForm1::AnswerPanel(int n) const {
     const std::array<ImageView*, 4> panels{Image2, Image3, Image4, Image5};
     return (n >= 1 && n <= 4) ? panels[static_cast<std::size_t>(n - 1)] : nullptr;
@@ -169,7 +175,7 @@ PressLabel* TForm1::AnswerLabel(int n) const {
 
 void TForm1::ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers) {
     question_ = question;
-    SetBoxText(RichEdit1, question, geometry::QuestionLinePitch);
+    SetBoxText(RichEdit1(), question, geometry::QuestionLinePitch);
     for (int n = 1; n <= 4; ++n) {
         SetAnswerCaption(n, answers[static_cast<std::size_t>(n - 1)]);
     }
@@ -177,7 +183,7 @@ void TForm1::ShowQuestion(const std::string& question, const std::array<std::str
 
 void TForm1::ClearQuestion() {
     question_.clear();
-    RichEdit1->clear();
+    RichEdit1()->clear();
     for (int n = 1; n <= 4; ++n) {
         SetAnswerCaption(n, std::string());
     }
@@ -229,6 +235,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
         // event loop next waits, which a zero timer would not let it do. So the first frame is reported a
         // moment later, once the loop has waited.
         QTimer::singleShot(kFirstFrameSettleMs, this, [this] {
+            RichEdit1();
             if (onFirstFrame) {
                 onFirstFrame();
             }

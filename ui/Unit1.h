@@ -79,7 +79,10 @@ class TForm1 : public QWidget {
     ImageView* Image13;        // phone a friend
     ImageView* Image14;        // ask the audience
     ImageView* Image18;        // the host
-    QTextEdit* RichEdit1;
+    // The question box, on top of them all. Made when first needed, at the latest right after the window's
+    // first frame: empty it shows only black, as the window beneath it does, and making it loads two fonts
+    // (its own, and the application's, in which a new box lays out its empty text).
+    QTextEdit* RichEdit1();
     platform::MediaPlayer MediaPlayer1;
     platform::GameTimer* Timer1; // right-answer blink
     platform::GameTimer* Timer2; // wrong-answer blink
@@ -99,6 +102,7 @@ class TForm1 : public QWidget {
   private:
     std::string question_;
     std::array<std::string, 4> captions_;
+    QTextEdit* richEdit1_ = nullptr;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
     bool labelsFitted_ = false; // the answer labels fitted to their captions once

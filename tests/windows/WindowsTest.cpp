@@ -128,7 +128,7 @@ TEST_F(Windows, StartShowsAPlainBoardWithHiddenAnswers) {
     for (int n = 1; n <= 4; ++n) {
         EXPECT_EQ(PanelInside(n), QColor(Qt::black)) << n;
     }
-    for (QWidget* w : {static_cast<QWidget*>(f1().SpeedButton1), static_cast<QWidget*>(f1().RichEdit1)}) {
+    for (QWidget* w : {static_cast<QWidget*>(f1().SpeedButton1), static_cast<QWidget*>(f1().RichEdit1())}) {
         EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
     }
     // The windows beside the main one exist, hidden.
@@ -149,11 +149,15 @@ int SecondaryWindowsMade() {
     return made;
 }
 
-TEST_F(Windows, TheOtherWindowsComeByThemselvesAfterTheBoardsFirstFrame) {
-    // At the start only the main window is made, so nothing else stands before the board's first frame.
+TEST_F(Windows, WhatTheStartShowsNothingOfComesRightAfterTheBoardsFirstFrame) {
+    // At the start only the main window is made, and without its question box (empty, it would show only
+    // black): nothing else stands before the board's first frame.
+    const auto boxes = [this] { return f1().findChildren<QTextEdit*>().size(); };
     EXPECT_EQ(SecondaryWindowsMade(), 0);
-    // Then all five follow without anyone asking for them.
-    EXPECT_TRUE(QTest::qWaitFor([] { return SecondaryWindowsMade() == 5; }, 5000));
+    EXPECT_EQ(boxes(), 0);
+    // Then they all follow without anyone asking for them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SecondaryWindowsMade() == 5 && boxes() == 1; }, 5000));
+    EXPECT_TRUE(f1().RichEdit1()->isVisible());
 }
 
 TEST_F(Windows, NewGameAndAChoiceByLetterWithAnyButton) {
@@ -161,7 +165,7 @@ TEST_F(Windows, NewGameAndAChoiceByLetterWithAnyButton) {
     ASSERT_EQ(state().Level, 1);
     EXPECT_TRUE(f1().Label5->isVisible());
     const auto& q = program->Flow().CurrentQuestionRecord();
-    EXPECT_EQ(f1().RichEdit1->toPlainText(), platform::ToDisplay(q.Question));
+    EXPECT_EQ(f1().RichEdit1()->toPlainText(), platform::ToDisplay(q.Question));
     EXPECT_EQ(f1().Label2->text(), platform::ToDisplay(q.Answer2));
     EXPECT_EQ(Seen(470, 360), Red); // band 1 lit on the ladder
 
@@ -204,7 +208,7 @@ TEST_F(Windows, RightAnswerBlinksAndLightsTheNextBand) {
     EXPECT_EQ(state().Level, 2);
     EXPECT_EQ(Seen(470, 335), Red);               // band 2
     EXPECT_EQ(Seen(470, 360), QColor(Qt::black)); // band 1 no longer
-    EXPECT_TRUE(f1().RichEdit1->toPlainText().isEmpty());
+    EXPECT_TRUE(f1().RichEdit1()->toPlainText().isEmpty());
 }
 
 TEST_F(Windows, FiftyFiftyEmptiesTwoWrongTextsAndCrossesItsIcon) {
