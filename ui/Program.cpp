@@ -34,11 +34,13 @@ Program::Program()
     : flow_(pool_, random_, *this), phone_(flow_, random_, *this), audience_(flow_, random_, *this),
       win_(*this) {
     form1_ = std::make_unique<TForm1>();
-    form2_ = std::make_unique<TForm2>();
-    form3_ = std::make_unique<TForm3>();
-    form4_ = std::make_unique<TForm4>();
-    form6_ = std::make_unique<TForm6>();
-    form7_ = std::make_unique<TForm7>();
+    // The other windows belong to the main one, so that they stay above it (transient for it) while the
+    // board is played; none of them is modal.
+    form2_ = std::make_unique<TForm2>(form1_.get());
+    form3_ = std::make_unique<TForm3>(form1_.get());
+    form4_ = std::make_unique<TForm4>(form1_.get());
+    form6_ = std::make_unique<TForm6>(form1_.get());
+    form7_ = std::make_unique<TForm7>(form1_.get());
     Wire();
 }
 
@@ -48,8 +50,8 @@ Program::~Program() {
 
 namespace {
 
-// Every handler the windows forward runs guarded: an error leaving it is shown by the error box, queued, and never
-// unwinds through Qt's event delivery, which is not built to pass exceptions on.
+// Every handler the windows forward runs guarded: an error leaving it is shown by the error box, queued, and
+// never unwinds through Qt's event delivery, which is not built to pass exceptions on.
 std::function<void()> Guarded(std::function<void()> handler) {
     return [handler = std::move(handler)] { platform::RunGuarded(handler); };
 }
@@ -76,12 +78,8 @@ void Program::Wire() {
     f.onTakeMoney = Guarded([this] { flow_.SpeedButton2Click(); });
     f.onBestResults = Guarded([this] { SpeedButton3Click(); });
     f.onAbout = Guarded([this] { SpeedButton4Click(); });
-    f.onAnswer = [this](int answer) {
-        platform::RunGuarded([this, answer] { Choose(answer); });
-    };
-    f.onLifeline = [this](int icon) {
-        platform::RunGuarded([this, icon] { UseLifeline(icon); });
-    };
+    f.onAnswer = [this](int answer) { platform::RunGuarded([this, answer] { Choose(answer); }); };
+    f.onLifeline = [this](int icon) { platform::RunGuarded([this, icon] { UseLifeline(icon); }); };
     for (auto [timer, handler] : {std::pair{f.Timer1, &game::GameFlow::Timer1Timer},
                                   std::pair{f.Timer2, &game::GameFlow::Timer2Timer},
                                   std::pair{f.Timer3, &game::GameFlow::Timer3Timer},

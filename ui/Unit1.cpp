@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
@@ -41,7 +42,7 @@ PressLabel* AnswerText(QWidget* parent, int x, int y) {
     return AnswerLabel(parent, x, y, "000", 13, Qt::white, false);
 }
 
-PressLabel* AnswerLetter(QWidget* parent, int x, int y, const char* letter) {
+PressLabel* LetterLabel(QWidget* parent, int x, int y, const char* letter) {
     return AnswerLabel(parent, x, y, Ps(letter), 16, QColor(255, 0, 0), true);
 }
 
@@ -74,10 +75,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Label2 = AnswerText(this, 261, 338);
     Label3 = AnswerText(this, 59, 374);
     Label4 = AnswerText(this, 261, 375);
-    Label5 = AnswerLetter(this, 43, 335, "ა.");
-    Label6 = AnswerLetter(this, 245, 337, "ბ.");
-    Label7 = AnswerLetter(this, 43, 369, "გ.");
-    Label8 = AnswerLetter(this, 244, 371, "დ.");
+    Label5 = LetterLabel(this, 43, 335, "ა.");
+    Label6 = LetterLabel(this, 245, 337, "ბ.");
+    Label7 = LetterLabel(this, 43, 369, "გ.");
+    Label8 = LetterLabel(this, 244, 371, "დ.");
     Image9 = new ImageView(this, 456, 6, nullptr);
     SpeedButton1 = Button(this, 0, 97, "ახალი თამაში");
     SpeedButton2 = Button(this, 96, 97, "ავიღებ ფულს");
@@ -158,6 +159,11 @@ PressLabel* TForm1::AnswerLabel(int n) const {
     return (n >= 1 && n <= 4) ? labels[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
+PressLabel* TForm1::AnswerLetter(int n) const {
+    const std::array<PressLabel*, 4> letters{Label5, Label6, Label7, Label8};
+    return (n >= 1 && n <= 4) ? letters[static_cast<std::size_t>(n - 1)] : nullptr;
+}
+
 void TForm1::ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers) {
     question_ = question;
     // Two lines of the question fit the box's 37 pixels.
@@ -218,7 +224,48 @@ void TForm1::closeEvent(QCloseEvent* event) {
             }
         })) {
         event->accept();
+        // The program ends with its main window, and its other windows go with it at once. Asked to close one
+        // by one, as the application's quit would, the win window would pass the request back here and its
+        // refusal would cancel the end.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != this) {
+                window->hide();
+            }
+        }
         QApplication::quit();
+    }
+}
+
+int TForm1::AnswerForKey(const QKeyEvent& event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return 0;
+    }
+    const int key = event.key();
+    if (key >= Qt::Key_1 && key <= Qt::Key_4) {
+        return key - Qt::Key_1 + 1;
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_D) {
+        return key - Qt::Key_A + 1;
+    }
+    // The Georgian letters by their text: a Georgian layout reports them under key codes of its own.
+    const QString text = event.text();
+    if (text.size() == 1 && text[0].unicode() >= 0x10D0 && text[0].unicode() <= 0x10D3) {
+        return text[0].unicode() - 0x10D0 + 1;
+    }
+    return 0;
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const int answer = AnswerForKey(*event);
+    if (answer == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // A key stands for a click on the answer's letter: nothing while the letter is hidden, and a held key is
+    // one press, not many.
+    if (!event->isAutoRepeat() && AnswerLetter(answer)->isVisible() && onAnswer) {
+        onAnswer(answer);
     }
 }
 

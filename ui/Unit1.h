@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+class QKeyEvent;
 class QPushButton;
 class QTextEdit;
 
@@ -88,10 +89,17 @@ class TForm1 : public QWidget {
     ImageView* AnswerPanel(int n) const;
     ImageView* LifelineIcon(int icon) const;
     PressLabel* AnswerLabel(int n) const;
+    PressLabel* AnswerLetter(int n) const;
+
+    // The answer (1..4) a key stands for while the board is active: 1 to 4, the Georgian letters ა ბ გ დ and
+    // the Latin a b c d; 0 for any other key or with Ctrl, Alt or Meta held.
+    static int AnswerForKey(const QKeyEvent& event);
 
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Answers by key, as a click on the answer's letter; every other key is left to the window as before.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     std::string question_;
