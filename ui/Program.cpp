@@ -50,8 +50,8 @@ Program::~Program() {
 
 namespace {
 
-// Every handler the windows forward runs guarded: an error leaving it is shown by the error box, queued, and
-// never unwinds through Qt's event delivery, which is not built to pass exceptions on.
+// Every handler the windows forward runs guarded: an error leaving it is shown by the error box, queued, and never
+// unwinds through Qt's event delivery, which is not built to pass exceptions on.
 std::function<void()> Guarded(std::function<void()> handler) {
     return [handler = std::move(handler)] { platform::RunGuarded(handler); };
 }
@@ -78,8 +78,12 @@ void Program::Wire() {
     f.onTakeMoney = Guarded([this] { flow_.SpeedButton2Click(); });
     f.onBestResults = Guarded([this] { SpeedButton3Click(); });
     f.onAbout = Guarded([this] { SpeedButton4Click(); });
-    f.onAnswer = [this](int answer) { platform::RunGuarded([this, answer] { Choose(answer); }); };
-    f.onLifeline = [this](int icon) { platform::RunGuarded([this, icon] { UseLifeline(icon); }); };
+    f.onAnswer = [this](int answer) {
+        platform::RunGuarded([this, answer] { Choose(answer); });
+    };
+    f.onLifeline = [this](int icon) {
+        platform::RunGuarded([this, icon] { UseLifeline(icon); });
+    };
     for (auto [timer, handler] : {std::pair{f.Timer1, &game::GameFlow::Timer1Timer},
                                   std::pair{f.Timer2, &game::GameFlow::Timer2Timer},
                                   std::pair{f.Timer3, &game::GameFlow::Timer3Timer},
