@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev libsndfile1-dev libxkbcommon-dev
     libgtest-dev libbenchmark-dev
     fonts-bpg-georgian fonts-dejavu-core
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils imagemagick openbox
     pulseaudio pulseaudio-utils sox
     desktop-file-utils
 )
