@@ -10,12 +10,21 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace quiztool {
 namespace {
 
-constexpr const char* GeorgianFamily = "Geo_Times";
+const QString GeorgianFamily = QStringLiteral("Geo_Times");
+
+// The tool speaks to an author in its own messages; Qt's notes about the session it runs in (no
+// XDG_RUNTIME_DIR in a plain shell, the offscreen platform) say nothing about the questions.
+void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "quiztool: %s\n", message.toLocal8Bit().constData());
+    }
+}
 
 } // namespace
 
@@ -40,6 +49,7 @@ BoardFit::BoardFit() : impl_(std::make_unique<Impl>()) {
         if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         }
+        qInstallMessageHandler(QuietQtNotes);
         static int argc = 1;
         static char name[] = "quiztool";
         static char* argv[] = {name, nullptr};
@@ -49,7 +59,8 @@ BoardFit::BoardFit() : impl_(std::make_unique<Impl>()) {
     impl_->nativeGeoTimes = QFontDatabase::families().contains(GeorgianFamily);
     if (!impl_->nativeGeoTimes) {
         // The same substitution the game installs, before any font resolves the family.
-        QFont::insertSubstitutions(GeorgianFamily, QStringList{"BPG Gorda GPL&GNU", "DejaVu Serif"});
+        QFont::insertSubstitutions(
+            GeorgianFamily, QStringList{QStringLiteral("BPG Gorda GPL&GNU"), QStringLiteral("DejaVu Serif")});
     }
     impl_->questionFont = QFont(GeorgianFamily);
     impl_->questionFont.setPixelSize(QuestionPixelSize);
