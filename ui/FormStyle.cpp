@@ -1,10 +1,14 @@
 #include "ui/FormStyle.h"
 
 #include "platform/DisplayText.h"
+#include "ui/LineLabel.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -28,20 +32,14 @@ QString Shown(const std::string& georgianPs) {
     return platform::ToDisplay(georgianPs);
 }
 
-QLabel* MakeLabel(QWidget* parent, int x, int y, const std::string& georgianPs, int pixels,
-                  const QColor& colour, bool bold, bool transparent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText); // a "<" in a text is a character, never markup
-    label->setText(Shown(georgianPs));
-    label->setFont(GeoFont(pixels, bold));
+LineLabel* MakeLabel(QWidget* parent, const QRect& room, const std::string& georgianPs, int pixels,
+                     const QColor& colour, bool bold) {
+    auto* label = new LineLabel(parent, room, pixels, bold);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    label->setAttribute(Qt::WA_TranslucentBackground, transparent);
-    label->setAutoFillBackground(!transparent);
-    label->setContentsMargins(0, 0, 0, 0);
-    label->move(x, y);
-    label->adjustSize();
+    label->setAutoFillBackground(true);
+    label->SetLine(Shown(georgianPs));
     return label;
 }
 
@@ -68,7 +66,10 @@ QTextEdit* MakeTextBox(QWidget* parent, int x, int y, int w, int h, int pixels, 
 }
 
 void SetBoxText(QTextEdit* box, const std::string& georgianPs, int linePitch) {
-    QString text = Shown(georgianPs);
+    SetBoxText(box, Shown(georgianPs), linePitch);
+}
+
+void SetBoxText(QTextEdit* box, QString text, int linePitch) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box->setPlainText(text);
     QTextCursor cursor(box->document());
@@ -86,6 +87,25 @@ void SetBoxText(QTextEdit* box, const std::string& georgianPs, int linePitch) {
         frame.setTopMargin(std::max(0, QFontMetrics(box->font()).height() - linePitch));
         box->document()->rootFrame()->setFrameFormat(frame);
     }
+}
+
+void FitEditFont(QLineEdit* edit, int pixels) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect area = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QString letters = GeorgianLetters() + QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    int size = pixels;
+    for (; size > LineLabel::SmallestPixels; --size) {
+        const QFontMetrics metrics(GeoFont(size));
+        const int baseline = area.top() + (area.height() - metrics.height() + 1) / 2 + metrics.ascent();
+        const QRect ink = metrics.tightBoundingRect(letters);
+        if (baseline + ink.top() >= area.top() && baseline + ink.bottom() <= area.bottom()) {
+            break;
+        }
+    }
+    edit->setFont(GeoFont(size));
 }
 
 void MakeToolWindow(QWidget* w, const QString& caption, int width, int height, const QColor& background) {

@@ -23,29 +23,36 @@ void PressLabel::mousePressEvent(QMouseEvent* event) {
 
 namespace {
 
-// An answer's text or letter: transparent over its panel, sized to its caption, hidden until a game starts.
-PressLabel* AnswerLabel(QWidget* parent, int x, int y, const std::string& caption, int pixels,
-                        const QColor& colour, bool bold) {
-    auto* label = new PressLabel(parent);
-    label->setTextFormat(Qt::PlainText); // an answer like "x <b> y" is shown as written
-    label->setText(Shown(caption));
-    label->setFont(GeoFont(pixels, bold));
+// The first board row below the inside of answer panel n's outline: its letter and text stay above it.
+int PanelInsideBottom(int n) {
+    constexpr int panelTop[] = {326, 326, 360, 360};
+    return panelTop[n - 1] + geometry::AnswerInsideBottom[static_cast<std::size_t>(n - 1)];
+}
+
+// An answer's text or letter: transparent over its panel, as wide as its caption, hidden until a game starts.
+PressLabel* AnswerLabel(QWidget* parent, const QRect& room, const std::string& caption, int pixels,
+                        int minPixels, const QColor& colour, bool bold) {
+    auto* label = new PressLabel(parent, room, pixels, bold, minPixels, /*followText=*/true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
     label->setCursor(Qt::PointingHandCursor);
-    label->move(x, y);
-    label->adjustSize();
+    label->SetLine(Shown(caption)); // an answer like "x <b> y" is shown as written
     label->hide();
     return label;
 }
 
-PressLabel* AnswerText(QWidget* parent, int x, int y) {
-    return AnswerLabel(parent, x, y, "000", 13, Qt::white, false);
+// The text of answer n at (x, y): the size the question tool measures answers in, never smaller; a text too
+// long for its panel runs on to the right.
+PressLabel* AnswerText(QWidget* parent, int n, int x, int y) {
+    return AnswerLabel(parent, QRect(x, y, 598 - x, PanelInsideBottom(n) - y), "000", 13, 13, Qt::white,
+                       false);
 }
 
-PressLabel* LetterLabel(QWidget* parent, int x, int y, const char* letter) {
-    return AnswerLabel(parent, x, y, Ps(letter), 16, QColor(255, 0, 0), true);
+// The letter of answer n at (x, y), left of its text at textX with one blank column between them.
+PressLabel* LetterLabel(QWidget* parent, int n, int x, int y, int textX, const char* letter) {
+    return AnswerLabel(parent, QRect(x, y, textX - 1 - x, PanelInsideBottom(n) - y), Ps(letter), 16,
+                       LineLabel::SmallestPixels, QColor(255, 0, 0), true);
 }
 
 QPushButton* Button(QWidget* parent, int x, int width, const char* caption) {
@@ -73,14 +80,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Image3 = new ImageView(this, 229, 326, nullptr);
     Image4 = new ImageView(this, 8, 360, nullptr);
     Image5 = new ImageView(this, 229, 360, nullptr);
-    Label1 = AnswerText(this, 59, 338);
-    Label2 = AnswerText(this, 261, 338);
-    Label3 = AnswerText(this, 59, 374);
-    Label4 = AnswerText(this, 261, 375);
-    Label5 = LetterLabel(this, 43, 335, "ა.");
-    Label6 = LetterLabel(this, 245, 337, "ბ.");
-    Label7 = LetterLabel(this, 43, 369, "გ.");
-    Label8 = LetterLabel(this, 244, 371, "დ.");
+    Label1 = AnswerText(this, 1, 59, 338);
+    Label2 = AnswerText(this, 2, 261, 338);
+    Label3 = AnswerText(this, 3, 59, 374);
+    Label4 = AnswerText(this, 4, 261, 375);
+    Label5 = LetterLabel(this, 1, 43, 335, 59, "ა.");
+    Label6 = LetterLabel(this, 2, 245, 337, 261, "ბ.");
+    Label7 = LetterLabel(this, 3, 43, 369, 59, "გ.");
+    Label8 = LetterLabel(this, 4, 244, 371, 261, "დ.");
+    LineLabel::OneSize({Label5, Label6, Label7, Label8});
     Image9 = new ImageView(this, 456, 6, nullptr);
     SpeedButton1 = Button(this, 0, 97, "ახალი თამაში");
     SpeedButton2 = Button(this, 96, 97, "ავიღებ ფულს");
@@ -187,8 +195,7 @@ void TForm1::ClearQuestion() {
 void TForm1::SetAnswerCaption(int n, const std::string& text) {
     captions_.at(static_cast<std::size_t>(n - 1)) = text;
     PressLabel* label = AnswerLabel(n);
-    label->setText(Shown(text));
-    label->adjustSize();
+    label->SetLine(Shown(text));
 }
 
 void TForm1::SetAnswerLabelsVisible(bool visible) {

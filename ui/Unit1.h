@@ -4,6 +4,7 @@
 #include "platform/GameTimer.h"
 #include "platform/MediaPlayer.h"
 #include "ui/ImageView.h"
+#include "ui/LineLabel.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -19,9 +20,9 @@ class QTextEdit;
 namespace ui {
 
 // A text label of the board that reports a press of any mouse button: the answers are chosen that way.
-class PressLabel : public QLabel {
+class PressLabel : public LineLabel {
   public:
-    using QLabel::QLabel;
+    using LineLabel::LineLabel;
     std::function<void()> onPress;
 
   protected:

@@ -6,9 +6,10 @@
 
 #include <QWidget>
 
-class QLabel;
 
 namespace ui {
+
+class LineLabel;
 
 // The audience window: four bars with the audience's votes for answers 1..4, its own one-second timer and its
 // own media player, so its cue neither stops nor is stopped by the main window's.
@@ -16,10 +17,10 @@ class TForm4 : public QWidget {
   public:
     explicit TForm4(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
+    LineLabel* Label1;
+    LineLabel* Label2;
+    LineLabel* Label3;
+    LineLabel* Label4;
     platform::Gauge* Gauge1;
     platform::Gauge* Gauge2;
     platform::Gauge* Gauge3;

@@ -2,20 +2,21 @@
 
 #include <QWidget>
 
-class QLabel;
 
 namespace ui {
+
+class LineLabel;
 
 // The about window: when the program was written, by whom, its version and web page. Static.
 class TForm6 : public QWidget {
   public:
     explicit TForm6(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label5;
-    QLabel* Label6;
+    LineLabel* Label1;
+    LineLabel* Label2;
+    LineLabel* Label3;
+    LineLabel* Label5;
+    LineLabel* Label6;
 };
 
 } // namespace ui

@@ -26,6 +26,9 @@ class TForm7 : public QWidget {
     QLineEdit* Edit2;
     QTextEdit* RichEdit1;
 
+  private:
+    static void SelectWhole(QLineEdit* edit);
+
   protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -7,6 +7,7 @@ target_include_directories(ui PUBLIC ${PROJECT_BINARY_DIR})
 
 target_sources(ui PRIVATE
     FormStyle.cpp
+    LineLabel.cpp
     Unit2.cpp
     Unit6.cpp
     Unit7.cpp

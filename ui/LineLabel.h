@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QSize>
+#include <QString>
+
+#include <initializer_list>
+
+namespace ui {
+
+// How one line of text sits in a room of width × height pixels so that its ink stays inside: drawn in `font`
+// with its origin `left` pixels right of the room's left edge and its baseline `baseline` pixels below the
+// room's top; `shown` is the text, cut at its end with an ellipsis when even the smallest size is too wide.
+struct LineFit {
+    QFont font;
+    int left = 0;
+    int baseline = 0;
+    QString shown;
+};
+
+// Every Georgian letter the game can show: their tallest and deepest strokes bound any Georgian text.
+QString GeorgianLetters();
+
+// The largest character height from `pixels` down to `minPixels` at which the ink of `text` fits the room:
+// its width, and the height of the Georgian letters' tallest and deepest strokes together with the text's
+// own, which then lies centred in the room. The letters' extent, not the text's, sets the baseline, so texts
+// of one kind stand on one line whatever letters they hold. Measured in the Georgian font actually in use.
+LineFit FitLine(const QString& text, QSize room, int pixels, int minPixels, bool bold);
+
+// A one-line text label of a window whose letters stay inside their room: the font shrinks to fit (down to a
+// floor, then the text is cut short) and the baseline is chosen so that ascenders and descenders both fit,
+// which the Georgian serif's own line box does not ensure. text() keeps the whole text.
+class LineLabel : public QLabel {
+  public:
+    // Below this height a text is cut short instead of shrunk further: smaller letters cannot be read.
+    static constexpr int SmallestPixels = 10;
+
+    // The room is where the label stands (its place and size). The text is shown at `pixels`, or smaller down
+    // to minPixels. followText: the label is as wide as its text, up to the room's width, like a label sized
+    // to its text (the answers, whose text is also what is clicked).
+    LineLabel(QWidget* parent, const QRect& room, int pixels, bool bold, int minPixels = SmallestPixels,
+              bool followText = false);
+
+    // Shows a new text, fitted anew.
+    void SetLine(const QString& text);
+    // Makes every label of the group use the smallest of their fitted sizes, so that texts shown together
+    // (one sentence on two labels, the four answer letters) are in one size.
+    static void OneSize(std::initializer_list<LineLabel*> labels);
+
+    const LineFit& Fit() const { return fit_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void Refit();
+
+    QRect room_;
+    int pixels_;
+    int minPixels_;
+    bool bold_;
+    bool followText_;
+    LineFit fit_;
+};
+
+} // namespace ui
