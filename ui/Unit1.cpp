@@ -45,14 +45,14 @@ PressLabel* AnswerLabel(QWidget* parent, const QRect& room, const std::string& c
 // The text of answer n at (x, y): the size the question tool measures answers in, never smaller; a text too
 // long for its panel runs on to the right.
 PressLabel* AnswerText(QWidget* parent, int n, int x, int y) {
-    return AnswerLabel(parent, QRect(x, y, 598 - x, PanelInsideBottom(n) - y), "000", 13, 13, Qt::white,
-                       false);
+    return AnswerLabel(parent, QRect(x, y, 598 - x, PanelInsideBottom(n) - y), "000", geometry::AnswerPixelSize,
+                       geometry::AnswerPixelSize, Qt::white, false);
 }
 
 // The letter of answer n at (x, y), left of its text at textX with one blank column between them.
 PressLabel* LetterLabel(QWidget* parent, int n, int x, int y, int textX, const char* letter) {
-    return AnswerLabel(parent, QRect(x, y, textX - 1 - x, PanelInsideBottom(n) - y), Ps(letter), 16,
-                       LineLabel::SmallestPixels, QColor(255, 0, 0), true);
+    return AnswerLabel(parent, QRect(x, y, textX - 1 - x, PanelInsideBottom(n) - y), Ps(letter),
+                       geometry::LetterPixelSize, LineLabel::SmallestPixels, QColor(255, 0, 0), true);
 }
 
 QPushButton* Button(QWidget* parent, int x, int width, const char* caption) {
@@ -110,7 +110,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Image9->resize(geometry::LadderSize.width, geometry::LadderSize.height);
     Image18 = new ImageView(this, 192, 24, nullptr);
 
-    RichEdit1 = MakeTextBox(this, 47, 267, 361, 37, 16, Qt::white);
+    constexpr geometry::Rect box = geometry::QuestionBox;
+    RichEdit1 = MakeTextBox(this, box.left, box.top, box.Width(), box.Height(), geometry::QuestionPixelSize,
+                            Qt::white);
 
     connect(SpeedButton1, &QPushButton::clicked, this, [this] {
         if (onNewGame)
@@ -177,8 +179,7 @@ PressLabel* TForm1::AnswerLetter(int n) const {
 
 void TForm1::ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers) {
     question_ = question;
-    // Two lines of the question fit the box's 37 pixels.
-    SetBoxText(RichEdit1, question, 18);
+    SetBoxText(RichEdit1, question, geometry::QuestionLinePitch);
     for (int n = 1; n <= 4; ++n) {
         SetAnswerCaption(n, answers[static_cast<std::size_t>(n - 1)]);
     }

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -215,7 +216,9 @@ QImage ToIndexed(const QImage& rgb, int maxColours) {
         palette.push_back(qRgb(0, 0, 0));
     QImage out(rgb.size(), QImage::Format_Indexed8);
     out.setColorTable(palette);
-    out.fill(0); // also clears the row padding, which the BMP writer copies into the file
+    // The BMP writer copies each row with its padding into the file: clear every byte, padding included
+    // (fill() sets only the pixels), so the file is the same at every run.
+    std::memset(out.bits(), 0, static_cast<std::size_t>(out.sizeInBytes()));
     for (int y = 0; y < rgb.height(); ++y) {
         uchar* line = out.scanLine(y);
         for (int x = 0; x < rgb.width(); ++x)

@@ -1,5 +1,6 @@
 #include "tools/quiztool/BoardFit.h"
 
+#include "platform/DisplayText.h"
 #include "quizdata/GeorgianText.h"
 
 #include <QFont>
@@ -16,7 +17,7 @@
 namespace quiztool {
 namespace {
 
-const QString GeorgianFamily = QStringLiteral("Geo_Times");
+using platform::GeorgianFontFamily;
 
 // The tool speaks to an author in its own messages; Qt's notes about the session it runs in (no
 // XDG_RUNTIME_DIR in a plain shell, the offscreen platform) say nothing about the questions.
@@ -56,15 +57,18 @@ BoardFit::BoardFit() : impl_(std::make_unique<Impl>()) {
         // Lives to the end of the process: the font database does not survive a second application.
         new QGuiApplication(argc, argv);
     }
-    impl_->nativeGeoTimes = QFontDatabase::families().contains(GeorgianFamily);
+    impl_->nativeGeoTimes = QFontDatabase::families().contains(GeorgianFontFamily);
     if (!impl_->nativeGeoTimes) {
         // The same substitution the game installs, before any font resolves the family.
-        QFont::insertSubstitutions(
-            GeorgianFamily, QStringList{QStringLiteral("BPG Gorda GPL&GNU"), QStringLiteral("DejaVu Serif")});
+        QStringList substitutes;
+        for (const QLatin1String family : platform::GeorgianFontSubstitutes) {
+            substitutes.append(family);
+        }
+        QFont::insertSubstitutions(GeorgianFontFamily, substitutes);
     }
-    impl_->questionFont = QFont(GeorgianFamily);
+    impl_->questionFont = QFont(GeorgianFontFamily);
     impl_->questionFont.setPixelSize(QuestionPixelSize);
-    impl_->answerFont = QFont(GeorgianFamily);
+    impl_->answerFont = QFont(GeorgianFontFamily);
     impl_->answerFont.setPixelSize(AnswerPixelSize);
 }
 
