@@ -68,6 +68,7 @@ class Program : public game::GameHost {
     void PlaySound(const std::string& file) override;
     void PlayAudienceSound(const std::string& file) override;
     std::string AskName() override;
+    bool AskQuitWithoutSaving() override;
     void ShowWinWindow() override;
     void CloseMainWindow() override;
     void ShowPhoneWindow() override;

@@ -35,6 +35,7 @@ class TForm1 : public QWidget {
     // Event handlers, wired by the program.
     std::function<void()> onFormShow;         // first shown, before the window is painted
     std::function<void()> onFormClose;        // closing: throwing keeps the window open
+    std::function<bool()> onFormCloseFailed;  // after onFormClose threw: true closes the window all the same
     std::function<void()> onNewGame;          // SpeedButton1
     std::function<void()> onTakeMoney;        // SpeedButton2
     std::function<void()> onBestResults;      // SpeedButton3
@@ -42,7 +43,12 @@ class TForm1 : public QWidget {
     std::function<void(int answer)> onAnswer; // answer 1..4, from its text or its letter
     std::function<void(int icon)> onLifeline; // 0: Image11, 1: Image13, 2: Image14
 
-    // The question box gets the question as its whole text, Label1..Label4 the answers (GEORGIAN-PS bytes).
+    // What the board lays out of a text at most: the question box shows two lines, an answer one. Far more
+    // than fits, and a bound on the time a hand-made file's absurdly long field can take to lay out.
+    static constexpr std::size_t MaxLaidOutBytes = 500;
+
+    // The question box gets the question as its whole text, Label1..Label4 the answers (GEORGIAN-PS bytes),
+    // each shown up to MaxLaidOutBytes; QuestionText and AnswerCaption keep them whole.
     void ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers);
     // Empties the question box and the four answer captions; the letters stay.
     void ClearQuestion();

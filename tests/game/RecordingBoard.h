@@ -102,6 +102,12 @@ class RecordingBoard : public game::GameHost {
         return name;
     }
 
+    bool AskQuitWithoutSaving() override {
+        ++quitPrompts;
+        Log("AskQuitWithoutSaving");
+        return quitWithoutSaving;
+    }
+
     void ShowWinWindow() override {
         ++winShows;
         Log("ShowWinWindow");
@@ -190,6 +196,8 @@ class RecordingBoard : public game::GameHost {
     std::function<void()> onAudienceActivated;
     std::function<void()> onCloseMainWindow;
     int prompts = 0;
+    int quitPrompts = 0;
+    bool quitWithoutSaving = false; // the answer to AskQuitWithoutSaving
     int winShows = 0;
     int phoneShows = 0;
     int audienceShows = 0;
