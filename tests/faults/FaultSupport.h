@@ -18,7 +18,7 @@ namespace faulttest {
 using Observations = std::map<std::string, std::string>;
 
 // Every entry under the working directory as it stands: a file by its bytes and permission bits, a folder, a
-// link by its target. A file the process may not read is known by its size. Two snapshots compare equal when
+// link by its target, a pipe or socket by its kind. A file the process may not read is known by its size. Two snapshots compare equal when
 // nothing was changed.
 inline std::map<std::string, std::string> Snapshot() {
     std::map<std::string, std::string> entries;
@@ -34,6 +34,8 @@ inline std::map<std::string, std::string> Snapshot() {
             entries[name] = "link to " + std::filesystem::read_symlink(name, ec).string();
         } else if (S_ISDIR(st.st_mode)) {
             entries[name] = "folder";
+        } else if (!S_ISREG(st.st_mode)) {
+            entries[name] = "special, mode " + std::to_string(st.st_mode); // a pipe is never opened
         } else if (access(name.c_str(), R_OK) != 0) {
             entries[name] = "unreadable, " + std::to_string(st.st_size) + " bytes";
         } else {
