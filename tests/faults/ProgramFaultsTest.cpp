@@ -11,6 +11,7 @@
 #include "platform/FileNames.h"
 #include "platform/Gauge.h"
 #include "quizdata/TextFile.h"
+#include "ui/FormStyle.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -512,6 +513,68 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, StartFaults, testing::ValuesIn(StartRows()),
                          [](const testing::TestParamInfo<StartRow>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------------------
+// A read-only folder: the register can never be saved there. The first failed close keeps the window open with
+// the error, so the player can make room; from the second on the player is also asked whether to quit without
+// saving, staying by default, and may quit.
+
+class ReadOnlyFolder : public testing::Test {
+  protected:
+    testsupport::WorkingDirectory dir;
+};
+
+TEST_F(ReadOnlyFolder, SecondFailedCloseAsksToQuitWithoutSavingStayingByDefault) {
+    WriteGameFolder();
+    OpenToAll();
+    fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    const auto seen = RunObserved([&](Observations& seen) {
+        ProgramRun& run = ProgramRun::Make(seen);
+        const auto before = Snapshot();
+        run.program->Start();
+        run.Settle(200);
+        run.Click(run.f1().SpeedButton1); // this run asks a question of its own
+        run.Settle(100);
+        seen["start"] = run.TakeBoxes();
+        for (const char* close : {"first", "second", "third"}) {
+            if (std::string(close) == "third") {
+                run.confirmAnswer = "quit";
+            }
+            run.f1().close();
+            run.Settle(300);
+            seen[std::string(close) + " boxes"] = run.TakeBoxes();
+            seen[std::string(close) + " prompts"] = Join(run.confirms);
+            seen[std::string(close) + " open"] = run.f1().isVisible() ? "yes" : "no";
+            run.confirms.clear();
+        }
+        seen["changed"] = Changed(before, Snapshot());
+        // The prompt as the player reads it, and its default button (shown text needs the application).
+        seen["prompt"] =
+            platform::ToDisplay(ui::Ps("ვერ შევინახე, რომელი კითხვები დაისვა. თუ შენახვის გარეშე გახვალთ, ამ "
+                                       "გაშვებისას დასმული კითხვები შემდეგ თამაშებში შეიძლება განმეორდეს. "
+                                       "გავიდეთ შენახვის გარეშე?"))
+                .toStdString() +
+            " [" + platform::ToDisplay(ui::Ps("დარჩენა")).toStdString() + "]";
+    });
+    const std::string prompt = Seen(seen, "prompt");
+    EXPECT_EQ(Seen(seen, "exit"), "0");
+    EXPECT_EQ(Seen(seen, "escaped"), "<not observed>");
+    EXPECT_EQ(Seen(seen, "start"), "");
+    EXPECT_EQ(Seen(seen, "first boxes"), "File access denied.");
+    EXPECT_EQ(Seen(seen, "first prompts"), "");
+    EXPECT_EQ(Seen(seen, "first open"), "yes");
+    // Return presses the default button: stay.
+    EXPECT_EQ(Seen(seen, "second boxes"), "File access denied.");
+    EXPECT_EQ(Seen(seen, "second prompts"), prompt);
+    EXPECT_EQ(Seen(seen, "second open"), "yes");
+    EXPECT_EQ(Seen(seen, "third boxes"), "File access denied.");
+    EXPECT_EQ(Seen(seen, "third prompts"), prompt);
+    EXPECT_EQ(Seen(seen, "third open"), "no");
+    // Nothing was written, and nothing left behind.
+    EXPECT_EQ(Seen(seen, "changed"), "");
+    EXPECT_EQ(ReadFile("number.txt"), kRegister);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Sounds: each of the seven cues, each fault a wave file can have. The message is the sound library's own
