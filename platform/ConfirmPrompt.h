@@ -8,9 +8,9 @@ class QWidget;
 
 namespace platform {
 
-// Asks a yes-or-no question in a modal message box with the warning icon: the text (GEORGIAN-PS bytes) and two
-// buttons, the one that acts and the one that stays. Staying is the default button, and Escape or closing the
-// box stays too. Returns true when the acting button was pressed. Timers go on ticking while it is open.
+// Asks a yes-or-no question in a modal message box with the warning icon: the text (GEORGIAN-PS bytes) and
+// two buttons, the one that acts and the one that stays. Staying is the default button, and Escape or closing
+// the box stays too. Returns true when the acting button was pressed. Timers go on ticking while it is open.
 bool AskToConfirm(QWidget* parent, const QString& caption, const std::string& text, const std::string& act,
                   const std::string& stay);
 

@@ -57,7 +57,7 @@ class QuestionPool {
     bool DrawDone = false;
 
   private:
-    std::string registerEntry_; // the register's file as the load found it ("" none found)
+    std::string registerEntry_;   // the register's file as the load found it ("" none found)
     bool registerUnread_ = false; // the last load stopped before it reached the register
 };
 

@@ -58,7 +58,8 @@ int CreateBeside(const std::string& target, mode_t mode, std::string& made) {
     const std::string base = target.substr(folder.size()).substr(0, 200);
     const char* digits = "abcdefghijklmnopqrstuvwxyz0123456789";
     // Another program writing the same file at the same moment draws other letters.
-    std::uint64_t x = static_cast<std::uint64_t>(::getpid()) << 32 ^ static_cast<std::uint64_t>(::time(nullptr));
+    std::uint64_t x =
+        static_cast<std::uint64_t>(::getpid()) << 32 ^ static_cast<std::uint64_t>(::time(nullptr));
     for (int attempt = 0; attempt < 100; ++attempt) {
         x = x * 6364136223846793005u + 1442695040888963407u + ++counter;
         std::string name = folder + "." + base + ".";
@@ -317,8 +318,8 @@ void TextFile::OpenForReplacing(const std::string& path) {
         Fail(err);
     }
     // Opening the old file for writing, without emptying it, asks the system whether it may be written at
-    // all, as writing in place would: a read-only file is refused. Never blocking: a pipe with no reader fails
-    // at once, and one with a reader is refused below.
+    // all, as writing in place would: a read-only file is refused. Never blocking: a pipe with no reader
+    // fails at once, and one with a reader is refused below.
     const int old = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     bool exists = false;

@@ -18,9 +18,9 @@ namespace quizdata {
 //
 // Writing replaces a file whole: the new content goes to a new file beside the old one (a hidden name in the
 // same folder), is flushed to the disk at CloseFile and renamed over the old file, which keeps its permission
-// bits and, where the system allows, its owner. Until then the old file stays as it was; a failure, or a handle
-// dropped before its close, removes the new file and leaves the old one untouched. So the folder must be
-// writable, not only the file. A symbolic link stays a link: its final target is replaced, in the target's
+// bits and, where the system allows, its owner. Until then the old file stays as it was; a failure, or a
+// handle dropped before its close, removes the new file and leaves the old one untouched. So the folder must
+// be writable, not only the file. A symbolic link stays a link: its final target is replaced, in the target's
 // folder. A device (such as /dev/full) is written in place, as it cannot be replaced. Pipes and sockets are
 // refused with "File access denied" for reading and writing alike, without waiting for the other end.
 class TextFile {
@@ -86,15 +86,15 @@ enum class WriteStep {
 using WriteStepHook = int (*)(WriteStep step);
 WriteStepHook SetWriteStepHook(WriteStepHook hook);
 
-// Closes the handle if open, then opens the existing file for reading. Missing file: code 2; missing
-// folder or a name too long: 3.
+// Closes the handle if open, then opens the existing file for reading. Missing file: FileNotFound;
+// missing folder or a name too long: InvalidFilename (codes in quizdata/Errors.h).
 void OpenForReading(TextFile& f, const std::string& name);
 // Closes the handle if open, then opens the file for writing its whole new content, which replaces the old
 // one at CloseFile. Fails at once where the close could not replace it: a read-only file, a read-only folder,
-// a folder, pipe or socket in its place (code 5), a missing folder (3).
+// a folder, pipe or socket in its place (AccessDenied), a missing folder (InvalidFilename).
 void OpenForWriting(TextFile& f, const std::string& name);
 // Skips blanks (bytes 0..32) across lines and reads one integer field of at most 32 bytes; 0 at the end of
-// the file. A malformed field raises code 106.
+// the file. A malformed field raises InvalidNumericInput.
 std::int32_t ReadInteger(TextFile& f);
 // The bytes up to (not including) the next CR or the end of the file; empty at the end.
 std::string ReadLine(TextFile& f);
@@ -104,10 +104,10 @@ void WriteInteger(TextFile& f, std::int32_t value);
 void WriteText(TextFile& f, const std::string& text);
 void WriteChar(TextFile& f, char c);
 void EndLine(TextFile& f); // CR LF
-// True when nothing is left to read (the physical end or a byte 26). Code 104 when not reading.
+// True when nothing is left to read (the physical end or a byte 26). NotOpenForReading when not reading.
 bool AtEndOfFile(TextFile& f);
 // Writes out the buffer (when writing), puts the new content in the old one's place, and releases the file.
-// Code 103 on a closed handle.
+// NotOpen on a closed handle.
 void CloseFile(TextFile& f);
 
 // Converts a whole text by the integer syntax: leading spaces, then [+|-]digits, or $, x, X, 0x, 0X and at

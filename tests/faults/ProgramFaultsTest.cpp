@@ -28,10 +28,10 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <fcntl.h>
 
 #include <cerrno>
 #include <chrono>
@@ -299,36 +299,42 @@ std::vector<StartRow> StartRows() {
     return {
         // "question.txt": the register is not read, so the close leaves it as it was; a new game needs
         // questions.
-        KeepsRegister({"QuestionMissing", [] { Remove("question.txt"); }, "File not found.", none, "0", "", noTier1}),
-        KeepsRegister({"QuestionFolderInItsPlace", [] { Folder("question.txt"); }, "File access denied.", none, "0", "",
-         noTier1}),
-        KeepsRegister({"QuestionUnreadable", [] { Mode("question.txt", fs::perms::none); }, "File access denied.", none,
-         "0", "", noTier1}),
+        KeepsRegister(
+            {"QuestionMissing", [] { Remove("question.txt"); }, "File not found.", none, "0", "", noTier1}),
+        KeepsRegister({"QuestionFolderInItsPlace", [] { Folder("question.txt"); }, "File access denied.",
+                       none, "0", "", noTier1}),
+        KeepsRegister({"QuestionUnreadable", [] { Mode("question.txt", fs::perms::none); },
+                       "File access denied.", none, "0", "", noTier1}),
         {"QuestionReadOnlyIsNoFault",
          [] { Mode("question.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); },
          "", all, "3", "2,5,41", ""},
-        KeepsRegister({"QuestionTruncatedInALine", [] { WriteFile("question.txt", PoolText(20, 20, 40, 40) + "Q4"); },
-         kNotInteger, all, "0", "", ""}),
-        KeepsRegister({"QuestionCountsPromiseMoreBlocks", [] { WriteFile("question.txt", PoolText(20, 20, 40, 30)); },
-         kNotInteger, all, "0", "", ""}),
-        KeepsRegister({"QuestionGarbage", [] { WriteFile("question.txt", std::string("\x89\xFE\x01garbage\x00\xFF", 12)); },
-         "Invalid numeric input.", none, "0", "", noTier1}),
+        KeepsRegister({"QuestionTruncatedInALine",
+                       [] { WriteFile("question.txt", PoolText(20, 20, 40, 40) + "Q4"); }, kNotInteger, all,
+                       "0", "", ""}),
+        KeepsRegister({"QuestionCountsPromiseMoreBlocks",
+                       [] { WriteFile("question.txt", PoolText(20, 20, 40, 30)); }, kNotInteger, all, "0", "",
+                       ""}),
+        KeepsRegister({"QuestionGarbage",
+                       [] { WriteFile("question.txt", std::string("\x89\xFE\x01garbage\x00\xFF", 12)); },
+                       "Invalid numeric input.", none, "0", "", noTier1}),
         KeepsRegister({"QuestionUtf8ByteOrderMark",
-         [] { WriteFile("question.txt", "\xEF\xBB\xBF" + PoolText(20, 20, 40)); }, "Invalid numeric input.",
-         none, "0", "", noTier1}),
-        KeepsRegister({"QuestionLfLineEnds", [] { WriteFile("question.txt", Replace(PoolText(20, 20, 40), "\r\n", "\n")); },
-         kNotInteger, all, "0", "", ""}),
+                       [] { WriteFile("question.txt", "\xEF\xBB\xBF" + PoolText(20, 20, 40)); },
+                       "Invalid numeric input.", none, "0", "", noTier1}),
+        KeepsRegister({"QuestionLfLineEnds",
+                       [] { WriteFile("question.txt", Replace(PoolText(20, 20, 40), "\r\n", "\n")); },
+                       kNotInteger, all, "0", "", ""}),
         KeepsRegister({"QuestionByte26InTheMiddle",
-         [] {
-             // After tier 1, so that a new game still finds whole questions.
-             const std::string text = PoolText(20, 20, 40);
-             const std::size_t at = text.find("Q26\r\n");
-             WriteFile("question.txt", text.substr(0, at) + "\x1A" + text.substr(at));
-         },
-         kNotInteger, all, "0", "", ""}),
-        KeepsRegister({"QuestionCorrectLineNotANumber",
-         [] { WriteFile("question.txt", PoolText(20, 20, 40, 24) + testsupport::Block(25, "x")); },
-         "'x' is not a valid integer value.", all, "0", "", ""}),
+                       [] {
+                           // After tier 1, so that a new game still finds whole questions.
+                           const std::string text = PoolText(20, 20, 40);
+                           const std::size_t at = text.find("Q26\r\n");
+                           WriteFile("question.txt", text.substr(0, at) + "\x1A" + text.substr(at));
+                       },
+                       kNotInteger, all, "0", "", ""}),
+        KeepsRegister(
+            {"QuestionCorrectLineNotANumber",
+             [] { WriteFile("question.txt", PoolText(20, 20, 40, 24) + testsupport::Block(25, "x")); },
+             "'x' is not a valid integer value.", all, "0", "", ""}),
         {"QuestionMoreThan5000", [] { WriteFile("question.txt", PoolText(2000, 2000, 2000)); }, "",
          "2000/2000/1000", "3", "2,5,41", ""},
 
@@ -400,8 +406,8 @@ std::vector<StartRow> StartRows() {
          [] { quizdata::SetWriteStepHook(nullptr); }},
 
         // An absurd question: the box lays out its start, the bank keeps it whole, and the game goes on.
-        {"QuestionOf60Megabytes", HugeQuestion, "", all, "19", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19",
-         "", nullptr, "", nullptr, "number.txt", 500},
+        {"QuestionOf60Megabytes", HugeQuestion, "", all, "19",
+         "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19", "", nullptr, "", nullptr, "number.txt", 500},
     };
 }
 
@@ -515,9 +521,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, StartFaults, testing::ValuesIn(StartRows()),
                          [](const testing::TestParamInfo<StartRow>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------------------
-// A read-only folder: the register can never be saved there. The first failed close keeps the window open with
-// the error, so the player can make room; from the second on the player is also asked whether to quit without
-// saving, staying by default, and may quit.
+// A read-only folder: the register can never be saved there. The first failed close keeps the window open
+// with the error, so the player can make room; from the second on the player is also asked whether to quit
+// without saving, staying by default, and may quit.
 
 class ReadOnlyFolder : public testing::Test {
   protected:

@@ -50,6 +50,19 @@ TEST_F(GameFlowTest, ClosingTheWinWindowClosesTheMainWindowWhichSavesTheRegister
     EXPECT_EQ(saved.substr(0, 3), "3\r\n") << saved;
 }
 
+TEST_F(GameFlowTest, TheSecondFailedCloseAsksWhetherToQuitWithoutSaving) {
+    Start();
+    // Each failed close in turn: whether the player is asked, and what the window does for each answer.
+    EXPECT_FALSE(flow.FormCloseFailed()); // the first only keeps the window open
+    EXPECT_EQ(board.quitPrompts, 0);
+    board.quitWithoutSaving = false;
+    EXPECT_FALSE(flow.FormCloseFailed()); // asked; the player stays
+    EXPECT_EQ(board.quitPrompts, 1);
+    board.quitWithoutSaving = true;
+    EXPECT_TRUE(flow.FormCloseFailed()); // asked again; the player quits
+    EXPECT_EQ(board.quitPrompts, 2);
+}
+
 TEST_F(GameFlowTest, WholeWonGame) {
     Start();
     NewGame();
@@ -542,7 +555,8 @@ TEST_F(GameFlowTest, FailedRecordDuringThePendingStepsLetsTheGameGoOn) {
         const char* phase;
         int wait; // ms after the choice at which the money is taken
     };
-    const Case cases[] = {{"suspense", 700}, {"right-answer blink", 1580 + 160}, {"pause", 1580 + 9 * 80 + 500}};
+    const Case cases[] = {
+        {"suspense", 700}, {"right-answer blink", 1580 + 160}, {"pause", 1580 + 9 * 80 + 500}};
     for (const Case& c : cases) {
         PlayTo(4);
         Choose(Correct());

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,14 +58,27 @@ TEST(FileErrorMessages, FollowTheCodeTable) {
 TEST(FileErrorMessages, SystemErrorsWithoutARowShowTheirOwnNumberNeverATableText) {
     // Error numbers that equal a code of the table must not borrow its text: an EIO (5) is no access refused.
     const std::pair<int, const char*> table[] = {
-        {EIO, "I/O error 5"},           {ESRCH, "I/O error 3"},        {EINTR, "I/O error 4"},
-        {ENETDOWN, "I/O error 100"},    {ENETUNREACH, "I/O error 101"}, {ENETRESET, "I/O error 102"},
-        {ECONNABORTED, "I/O error 103"}, {ECONNRESET, "I/O error 104"},  {ENOBUFS, "I/O error 105"},
-        {EISCONN, "I/O error 106"},     {EBUSY, "I/O error 16"},
+        {EIO, "I/O error 5"},
+        {ESRCH, "I/O error 3"},
+        {EINTR, "I/O error 4"},
+        {ENETDOWN, "I/O error 100"},
+        {ENETUNREACH, "I/O error 101"},
+        {ENETRESET, "I/O error 102"},
+        {ECONNABORTED, "I/O error 103"},
+        {ECONNRESET, "I/O error 104"},
+        {ENOBUFS, "I/O error 105"},
+        {EISCONN, "I/O error 106"},
+        {EBUSY, "I/O error 16"},
         // and those with a row keep it
-        {ENOENT, "File not found"},     {ENOTDIR, "Invalid filename"}, {ENAMETOOLONG, "Invalid filename"},
-        {EMFILE, "Too many open files"}, {EACCES, "File access denied"}, {EROFS, "File access denied"},
-        {ENXIO, "File access denied"},  {ENOSPC, "Disk full"},         {EDQUOT, "Disk full"},
+        {ENOENT, "File not found"},
+        {ENOTDIR, "Invalid filename"},
+        {ENAMETOOLONG, "Invalid filename"},
+        {EMFILE, "Too many open files"},
+        {EACCES, "File access denied"},
+        {EROFS, "File access denied"},
+        {ENXIO, "File access denied"},
+        {ENOSPC, "Disk full"},
+        {EDQUOT, "Disk full"},
     };
     for (const auto& [err, message] : table) {
         EXPECT_STREQ(FileError::FromSystem(err).what(), message) << "errno " << err;

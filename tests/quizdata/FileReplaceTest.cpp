@@ -104,7 +104,7 @@ TEST(FileReplacing, ALinkStaysALinkAndItsFinalTargetIsReplacedInItsOwnFolder) {
     fs::create_directory("real");
     WriteFile("real/data.txt", "old");
     chmod("real/data.txt", 0640);
-    fs::create_symlink("data.txt", "real/link.txt");     // a relative link, resolved from its own folder
+    fs::create_symlink("data.txt", "real/link.txt");    // a relative link, resolved from its own folder
     fs::create_symlink("real/link.txt", "results.txt"); // a chain of two
     Write("RESULTS.TXT", "new");
     EXPECT_EQ(fs::read_symlink("results.txt"), "real/link.txt");
@@ -123,7 +123,8 @@ TEST(FileReplacing, ALinkStaysALinkAndItsFinalTargetIsReplacedInItsOwnFolder) {
     // A loop of links never ends in a file.
     fs::create_symlink("loop2", "loop1");
     fs::create_symlink("loop1", "loop2");
-    EXPECT_EQ(ErrorOf([] { Write("loop1", "x"); }), std::to_string(ELOOP) + ": I/O error " + std::to_string(ELOOP));
+    EXPECT_EQ(ErrorOf([] { Write("loop1", "x"); }),
+              std::to_string(ELOOP) + ": I/O error " + std::to_string(ELOOP));
 }
 
 TEST(FileReplacing, ADeviceIsWrittenInPlaceAndNeverReplaced) {

@@ -100,7 +100,7 @@ TEST(ReadIntegerField, SameSyntaxAsConversionForSingleFields) {
                 ReadInteger(f);
                 ADD_FAILURE() << text << " was accepted";
             } catch (const FileError& e) {
-                EXPECT_EQ(e.Code, 106);
+                EXPECT_EQ(e.Code, filecode::InvalidNumericInput);
                 EXPECT_STREQ(e.what(), "Invalid numeric input");
             }
         }
@@ -150,7 +150,7 @@ TEST(ReadIntegerField, ByteOrderMarkFailsTheFirstField) {
         ReadInteger(f);
         FAIL();
     } catch (const FileError& e) {
-        EXPECT_EQ(e.Code, 106);
+        EXPECT_EQ(e.Code, filecode::InvalidNumericInput);
     }
 }
 
