@@ -60,7 +60,7 @@ QPushButton* Button(QWidget* parent, int x, int width, const char* caption) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowTitle("Korvelan 20.000 (v1.30 Alpha)");
+    setWindowTitle(QStringLiteral("Korvelan 20.000 (v1.30 Alpha)"));
     setFixedSize(598, 404);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);

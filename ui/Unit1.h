@@ -34,14 +34,14 @@ class TForm1 : public QWidget {
     explicit TForm1(QWidget* parent = nullptr);
 
     // Event handlers, wired by the program.
-    std::function<void()> onFormShow;         // first shown, before the window is painted
-    std::function<void()> onFormClose;        // closing: throwing keeps the window open
-    std::function<bool()> onFormCloseFailed;  // after onFormClose threw: true closes the window all the same
-    std::function<void()> onNewGame;          // SpeedButton1
-    std::function<void()> onTakeMoney;        // SpeedButton2
-    std::function<void()> onBestResults;      // SpeedButton3
-    std::function<void()> onAbout;            // SpeedButton4
-    std::function<void(int answer)> onAnswer; // answer 1..4, from its text or its letter
+    std::function<void()> onFormShow;               // first shown, before the window is painted
+    std::function<void()> onFormClose;              // closing: throwing keeps the window open
+    std::function<bool()> onFormCloseFailed;        // after onFormClose threw: true closes the window anyway
+    std::function<void()> onNewGame;                // SpeedButton1
+    std::function<void()> onTakeMoney;              // SpeedButton2
+    std::function<void()> onBestResults;            // SpeedButton3
+    std::function<void()> onAbout;                  // SpeedButton4
+    std::function<void(int answer)> onAnswer;       // answer 1..4, from its text or its letter
     std::function<void(game::Lifeline)> onLifeline; // Image11, Image13 or Image14 clicked
 
     // What the board lays out of a text at most: the question box shows two lines, an answer one. Far more
@@ -75,7 +75,7 @@ class TForm1 : public QWidget {
     PressLabel* Label6;
     PressLabel* Label7;
     PressLabel* Label8;
-    ImageView* Image9; // prize ladder
+    ImageView* Image9;         // prize ladder
     QPushButton* SpeedButton1; // new game
     QPushButton* SpeedButton2; // take the money
     QPushButton* SpeedButton3; // best results
@@ -83,7 +83,7 @@ class TForm1 : public QWidget {
     ImageView* Image11;        // lifeline icons: 50:50
     ImageView* Image13;        // phone a friend
     ImageView* Image14;        // ask the audience
-    ImageView* Image18; // the host
+    ImageView* Image18;        // the host
     QTextEdit* RichEdit1;
     platform::MediaPlayer MediaPlayer1;
     platform::GameTimer* Timer1; // right-answer blink

@@ -13,14 +13,15 @@ namespace ui {
 
 std::string WinnerCode(const std::string& georgianPs) {
     std::string code;
-    for (unsigned char byte : georgianPs) {
+    for (const char c : georgianPs) {
+        const auto byte = static_cast<unsigned char>(c);
         code += std::to_string(byte);
     }
     return code;
 }
 
 TForm7::TForm7(QWidget* parent) : QWidget(parent) {
-    MakeToolWindow(this, "Win", 312, 107, palette().color(QPalette::WindowText));
+    MakeToolWindow(this, QStringLiteral("Win"), 312, 107, palette().color(QPalette::WindowText));
 
     Edit1 = new QLineEdit(Shown(Ps("თქვენი სახელი")), this);
     Edit1->setGeometry(8, 8, 113, 25);
@@ -62,7 +63,8 @@ void TForm7::SpeedButton1Click() {
     }
     Edit1->setEnabled(false);
     Edit2->clear();
-    for (unsigned char byte : name) {
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
         Edit2->setText(Edit2->text() + QString::number(byte));
     }
 }

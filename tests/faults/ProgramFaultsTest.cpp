@@ -104,9 +104,9 @@ class ProgramRun {
         watcher_->setInterval(10);
         QObject::connect(watcher_.get(), &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal);
-                box != nullptr && box->objectName() == QString::fromLatin1(platform::ConfirmPromptName)) {
-                Confirm(box);
+            if (auto* prompt = qobject_cast<QMessageBox*>(modal);
+                prompt != nullptr && prompt->objectName() == QString::fromLatin1(platform::ConfirmPromptName)) {
+                Confirm(prompt);
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 boxes.push_back(box->text().toStdString());
                 box->accept();
@@ -421,30 +421,30 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
     WriteGameFolder();
     OpenToAll();
     row.fault();
-    const auto seen = RunObserved([&](Observations& seen) {
-        ProgramRun& run = ProgramRun::Make(seen);
+    const auto seen = RunObserved([&](Observations& observed) {
+        ProgramRun& run = ProgramRun::Make(observed);
         const auto before = Snapshot();
         run.program->Start();
         run.Settle(300);
-        seen["startBox"] = run.TakeBoxes();
+        observed["startBox"] = run.TakeBoxes();
         const auto& pool = run.program->Pool();
-        seen["tiers"] = std::to_string(pool.Tier1Count) + "/" + std::to_string(pool.Tier2Count) + "/" +
-                        std::to_string(pool.Tier3Count);
-        seen["used"] = std::to_string(pool.UsedCount);
-        seen["marks"] = Marks(pool);
-        seen["changedByStart"] = Changed(before, Snapshot());
+        observed["tiers"] = std::to_string(pool.Tier1Count) + "/" + std::to_string(pool.Tier2Count) + "/" +
+                            std::to_string(pool.Tier3Count);
+        observed["used"] = std::to_string(pool.UsedCount);
+        observed["marks"] = Marks(pool);
+        observed["changedByStart"] = Changed(before, Snapshot());
 
         // The next events: a new game, then the list of the best results.
         run.Click(run.f1().SpeedButton1);
         run.Settle(200);
-        seen["newGameBox"] = run.TakeBoxes();
-        seen["level"] = std::to_string(run.state().Level);
-        seen["questionShown"] = run.f1().RichEdit1->toPlainText().isEmpty() ? "no" : "yes";
-        seen["questionBoxChars"] = std::to_string(run.f1().RichEdit1->toPlainText().size());
+        observed["newGameBox"] = run.TakeBoxes();
+        observed["level"] = std::to_string(run.state().Level);
+        observed["questionShown"] = run.f1().RichEdit1->toPlainText().isEmpty() ? "no" : "yes";
+        observed["questionBoxChars"] = std::to_string(run.f1().RichEdit1->toPlainText().size());
         run.Click(run.f1().SpeedButton3);
         run.Settle(200);
-        seen["resultsBox"] = run.TakeBoxes();
-        seen["resultsRow0"] = run.program->Form2().Row(0);
+        observed["resultsBox"] = run.TakeBoxes();
+        observed["resultsRow0"] = run.program->Form2().Row(0);
 
         if (row.beforeClose) {
             row.beforeClose();
@@ -452,20 +452,20 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
         const auto beforeClose = Snapshot();
         run.f1().close();
         run.Settle(300);
-        seen["closeBox"] = run.TakeBoxes();
-        seen["openAfterClose"] = run.f1().isVisible() ? "yes" : "no";
-        seen["changedByFailedClose"] = run.f1().isVisible() ? Changed(beforeClose, Snapshot()) : "";
+        observed["closeBox"] = run.TakeBoxes();
+        observed["openAfterClose"] = run.f1().isVisible() ? "yes" : "no";
+        observed["changedByFailedClose"] = run.f1().isVisible() ? Changed(beforeClose, Snapshot()) : "";
         if (run.f1().isVisible() && row.repair) {
             row.repair();
             run.f1().close();
             run.Settle(300);
-            seen["boxAfterRepair"] = run.TakeBoxes();
-            seen["openAfterRepair"] = run.f1().isVisible() ? "yes" : "no";
+            observed["boxAfterRepair"] = run.TakeBoxes();
+            observed["openAfterRepair"] = run.f1().isVisible() ? "yes" : "no";
         }
         if (!run.f1().isVisible()) {
-            seen["changedByClose"] = Changed(beforeClose, Snapshot());
-            seen["saved"] = row.savedAs.empty() ? "" : ReadFile(row.savedAs);
-            seen["expectedSave"] = [&] {
+            observed["changedByClose"] = Changed(beforeClose, Snapshot());
+            observed["saved"] = row.savedAs.empty() ? "" : ReadFile(row.savedAs);
+            observed["expectedSave"] = [&] {
                 if (row.savedAs.empty()) {
                     return std::string();
                 }
@@ -518,7 +518,9 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StartFaults, testing::ValuesIn(StartRows()),
-                         [](const testing::TestParamInfo<StartRow>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<StartRow>& paramInfo) {
+                             return paramInfo.param.name;
+                         });
 
 // ---------------------------------------------------------------------------------------------------------
 // A read-only folder: the register can never be saved there. The first failed close keeps the window open
@@ -535,28 +537,28 @@ TEST_F(ReadOnlyFolder, SecondFailedCloseAsksToQuitWithoutSavingStayingByDefault)
     OpenToAll();
     fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
-    const auto seen = RunObserved([&](Observations& seen) {
-        ProgramRun& run = ProgramRun::Make(seen);
+    const auto seen = RunObserved([&](Observations& observed) {
+        ProgramRun& run = ProgramRun::Make(observed);
         const auto before = Snapshot();
         run.program->Start();
         run.Settle(200);
         run.Click(run.f1().SpeedButton1); // this run asks a question of its own
         run.Settle(100);
-        seen["start"] = run.TakeBoxes();
+        observed["start"] = run.TakeBoxes();
         for (const char* close : {"first", "second", "third"}) {
             if (std::string(close) == "third") {
                 run.confirmAnswer = "quit";
             }
             run.f1().close();
             run.Settle(300);
-            seen[std::string(close) + " boxes"] = run.TakeBoxes();
-            seen[std::string(close) + " prompts"] = Join(run.confirms);
-            seen[std::string(close) + " open"] = run.f1().isVisible() ? "yes" : "no";
+            observed[std::string(close) + " boxes"] = run.TakeBoxes();
+            observed[std::string(close) + " prompts"] = Join(run.confirms);
+            observed[std::string(close) + " open"] = run.f1().isVisible() ? "yes" : "no";
             run.confirms.clear();
         }
-        seen["changed"] = Changed(before, Snapshot());
+        observed["changed"] = Changed(before, Snapshot());
         // The prompt as the player reads it, and its default button (shown text needs the application).
-        seen["prompt"] =
+        observed["prompt"] =
             platform::ToDisplay(ui::Ps("ვერ შევინახე, რომელი კითხვები დაისვა. თუ შენახვის გარეშე გახვალთ, ამ "
                                        "გაშვებისას დასმული კითხვები შემდეგ თამაშებში შეიძლება განმეორდეს. "
                                        "გავიდეთ შენახვის გარეშე?"))
@@ -700,30 +702,30 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
     if (!fault.whileRunning) {
         fault.make(path);
     }
-    const auto seen = RunObserved([&](Observations& seen) {
-        ProgramRun& run = ProgramRun::Make(seen);
+    const auto seen = RunObserved([&](Observations& observed) {
+        ProgramRun& run = ProgramRun::Make(observed);
         run.program->Start();
         run.Settle(200);
         run.Click(run.f1().SpeedButton1);
         run.PlayTo(cue.level);
         run.Settle(100);
-        seen["before"] = run.TakeBoxes();
+        observed["before"] = run.TakeBoxes();
         if (fault.whileRunning) {
             fault.make(path);
         }
         const auto files = Snapshot();
-        seen["outcome"] = Outcome(run, cue);
-        seen["boxCount"] = std::to_string(run.boxes.size());
-        seen["box"] = run.boxes.empty() ? "" : run.boxes.front();
+        observed["outcome"] = Outcome(run, cue);
+        observed["boxCount"] = std::to_string(run.boxes.size());
+        observed["box"] = run.boxes.empty() ? "" : run.boxes.front();
         run.boxes.clear();
         // The next event: a new game starts as ever.
         run.Click(run.f1().SpeedButton1);
         run.Settle(200);
-        seen["newGame"] =
+        observed["newGame"] =
             "level " + std::to_string(run.state().Level) +
             (run.f1().RichEdit1->toPlainText().isEmpty() ? ", no question" : ", question shown");
-        seen["newGameBox"] = run.TakeBoxes();
-        seen["changed"] = Changed(files, Snapshot());
+        observed["newGameBox"] = run.TakeBoxes();
+        observed["changed"] = Changed(files, Snapshot());
     });
 
     EXPECT_EQ(Seen(seen, "exit"), "0");
@@ -741,10 +743,10 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, CueFaults,
                          testing::Combine(testing::ValuesIn(kCues), testing::ValuesIn(SoundFaults())),
-                         [](const testing::TestParamInfo<std::tuple<Cue, SoundFault>>& info) {
-                             std::string file = std::get<0>(info.param).file;
+                         [](const testing::TestParamInfo<std::tuple<Cue, SoundFault>>& paramInfo) {
+                             std::string file = std::get<0>(paramInfo.param).file;
                              file = file.substr(0, file.find('.'));
-                             return file + "_" + std::get<1>(info.param).name;
+                             return file + "_" + std::get<1>(paramInfo.param).name;
                          });
 
 } // namespace

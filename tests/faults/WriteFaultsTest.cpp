@@ -150,8 +150,8 @@ TEST_P(FullDisk, SaysDiskFullKeepsTheOldContentWholeAndWritesOnceThereIsRoom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FullDisk, testing::ValuesIn(Files()),
-                         [](const testing::TestParamInfo<WrittenFile>& info) {
-                             return std::string(info.param.name) == "number.txt" ? "Register" : "Results";
+                         [](const testing::TestParamInfo<WrittenFile>& paramInfo) {
+                             return std::string(paramInfo.param.name) == "number.txt" ? "Register" : "Results";
                          });
 
 // ---------------------------------------------------------------------------------------------------------
@@ -226,8 +226,8 @@ TEST_P(KilledAtEveryStep, LeavesTheOldContentOrTheNewWholeAndAtMostAHiddenNewFil
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, KilledAtEveryStep, testing::ValuesIn(Files()),
-                         [](const testing::TestParamInfo<WrittenFile>& info) {
-                             return std::string(info.param.name) == "number.txt" ? "Register" : "Results";
+                         [](const testing::TestParamInfo<WrittenFile>& paramInfo) {
+                             return std::string(paramInfo.param.name) == "number.txt" ? "Register" : "Results";
                          });
 
 // ---------------------------------------------------------------------------------------------------------

@@ -25,7 +25,7 @@ bool AskWith(const std::function<void(QMessageBox*)>& act) {
         acted = true;
         act(box);
     });
-    const bool answer = platform::AskToConfirm(nullptr, "Korvelan", "Quit?", "Quit", "Stay");
+    const bool answer = platform::AskToConfirm(nullptr, QStringLiteral("Korvelan"), "Quit?", "Quit", "Stay");
     EXPECT_TRUE(acted);
     return answer;
 }

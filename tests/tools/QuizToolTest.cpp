@@ -29,7 +29,8 @@ std::string TierSource(int tier, int size) {
         const std::string id = std::to_string(tier) + "." + std::to_string(k);
         s += (k > 1 ? "\n" : "") + std::string("? საცდელი Quiz ") + id + "?\n";
         for (int p = 1; p <= 4; ++p) {
-            s += ((k - 1) % 4 + 1 == p ? "= " : "- ") + std::string(AnswerWords[p - 1]) + " " + id + "\n";
+            s += ((k - 1) % 4 + 1 == p ? "= " : "- ") + std::string(AnswerWords[std::size_t(p - 1)]) + " " +
+                 id + "\n";
         }
     }
     return s;
@@ -184,7 +185,9 @@ TEST_P(QuizToolBroken, CheckNamesTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneFixturePerRule, QuizToolBroken, testing::ValuesIn(BrokenCases),
-                         [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<BrokenCase>& paramInfo) {
+                             return paramInfo.param.name;
+                         });
 
 // Of 50 questions, 22% and 28% are 11 and 14 exactly: the bounds themselves pass, one step beyond fails.
 TEST(QuizToolCheck, PositionSpreadBoundsAreInclusive) {

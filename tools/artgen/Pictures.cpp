@@ -285,7 +285,7 @@ QImage DrawLadder(bool lit) {
     for (int level = 1; level <= 15; ++level) {
         QImage mask = BlankMask(image);
         DrawThinText(mask, quizdata::Prizes[std::size_t(level)], g::LadderPrizeRightColumn,
-                     g::LadderBand[level - 1].top + 1);
+                     g::LadderBand[std::size_t(level - 1)].top + 1);
         PaintCoverage(image, mask, Rgb(g::IsMilestoneLevel(level) ? g::PrizeYellow : g::PrizeBlue), 2);
     }
     return image;
@@ -416,7 +416,7 @@ namespace {
 // on the picture's width with its baseline at `baseline`. At 32 x 32 the font's own spacing would not fit
 // "ველანი" on one line.
 void DrawTightLine(QImage& mask, const QString& text, int pixelSize, int baseline) {
-    QFont font("BPG DejaVu Sans 2011 GNU-GPL");
+    QFont font(QStringLiteral("BPG DejaVu Sans 2011 GNU-GPL"));
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);

@@ -15,7 +15,7 @@
 namespace quiztool {
 namespace {
 
-constexpr const char* GeorgianFamily = "Geo_Times";
+const QString GeorgianFamily = QStringLiteral("Geo_Times");
 
 } // namespace
 
@@ -49,7 +49,8 @@ BoardFit::BoardFit() : impl_(std::make_unique<Impl>()) {
     impl_->nativeGeoTimes = QFontDatabase::families().contains(GeorgianFamily);
     if (!impl_->nativeGeoTimes) {
         // The same substitution the game installs, before any font resolves the family.
-        QFont::insertSubstitutions(GeorgianFamily, QStringList{"BPG Gorda GPL&GNU", "DejaVu Serif"});
+        QFont::insertSubstitutions(
+            GeorgianFamily, QStringList{QStringLiteral("BPG Gorda GPL&GNU"), QStringLiteral("DejaVu Serif")});
     }
     impl_->questionFont = QFont(GeorgianFamily);
     impl_->questionFont.setPixelSize(QuestionPixelSize);
