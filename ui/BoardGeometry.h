@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Where the board's pictures are cut and pasted. The picture files and the painting code must agree on these
@@ -79,6 +80,22 @@ struct Line {
 };
 inline constexpr std::array<Line, 2> CrossLines{{{4, 4, 56, 58}, {4, 58, 56, 4}}};
 inline constexpr int CrossPenWidth = 2;
+
+// The texts on the board, which the main window lays out and the question tool measures questions against.
+// The question box (RichEdit1) at (left, top) of the window, its character height and line pitch in pixels.
+inline constexpr Rect QuestionBox{47, 267, 47 + 361, 267 + 37};
+inline constexpr int QuestionPixelSize = 16;
+inline constexpr int QuestionLinePitch = 18;
+// Two lines of the question fit the box.
+inline constexpr int QuestionMaxLines = 2;
+// The answers' character height, and the widest answer that keeps clear of its panel's right edge.
+inline constexpr int AnswerPixelSize = 13;
+inline constexpr int AnswerMaxWidth = 150;
+// The answer letters (ა. ბ. გ. დ.), bold.
+inline constexpr int LetterPixelSize = 16;
+// What the board lays out of a question or an answer at most, in bytes: far more than its lines hold, and a
+// bound on the time a hand-made file's absurdly long field can take to lay out. The texts stay whole.
+inline constexpr std::size_t MaxLaidOutBytes = 500;
 
 // Width of every bright green frame and outline line.
 inline constexpr int LineWidth = 3;

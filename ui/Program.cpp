@@ -1,9 +1,9 @@
 #include "ui/Program.h"
 
 #include "platform/ActivationWatcher.h"
+#include "platform/ConfirmPrompt.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/GameTimer.h"
-#include "platform/ConfirmPrompt.h"
 #include "platform/NamePrompt.h"
 #include "quizdata/ResultsTable.h"
 #include "quizdata/TextFile.h"

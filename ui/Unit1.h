@@ -44,12 +44,8 @@ class TForm1 : public QWidget {
     std::function<void(int answer)> onAnswer;       // answer 1..4, from its text or its letter
     std::function<void(game::Lifeline)> onLifeline; // Image11, Image13 or Image14 clicked
 
-    // What the board lays out of a text at most: the question box shows two lines, an answer one. Far more
-    // than fits, and a bound on the time a hand-made file's absurdly long field can take to lay out.
-    static constexpr std::size_t MaxLaidOutBytes = 500;
-
     // The question box gets the question as its whole text, Label1..Label4 the answers (GEORGIAN-PS bytes),
-    // each shown up to MaxLaidOutBytes; QuestionText and AnswerCaption keep them whole.
+    // each laid out up to geometry::MaxLaidOutBytes; QuestionText and AnswerCaption keep them whole.
     void ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers);
     // Empties the question box and the four answer captions; the letters stay.
     void ClearQuestion();

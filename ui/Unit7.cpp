@@ -1,6 +1,7 @@
 #include "ui/Unit7.h"
 
 #include "platform/DisplayText.h"
+#include "quizdata/WinnerCode.h"
 #include "ui/Author.h"
 #include "ui/FormStyle.h"
 
@@ -10,15 +11,6 @@
 #include <QTextEdit>
 
 namespace ui {
-
-std::string WinnerCode(const std::string& georgianPs) {
-    std::string code;
-    for (const char c : georgianPs) {
-        const auto byte = static_cast<unsigned char>(c);
-        code += std::to_string(byte);
-    }
-    return code;
-}
 
 TForm7::TForm7(QWidget* parent) : QWidget(parent) {
     MakeToolWindow(this, QStringLiteral("Win"), 312, 107, palette().color(QPalette::WindowText));
@@ -62,11 +54,8 @@ void TForm7::SpeedButton1Click() {
         return;
     }
     Edit1->setEnabled(false);
-    Edit2->clear();
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        Edit2->setText(Edit2->text() + QString::number(byte));
-    }
+    // The author checks the code with the question tool, which computes it the same way.
+    Edit2->setText(QString::fromStdString(quizdata::WinnerCode(name)));
 }
 
 bool TForm7::event(QEvent* e) {

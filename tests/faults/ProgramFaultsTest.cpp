@@ -11,6 +11,7 @@
 #include "platform/FileNames.h"
 #include "platform/Gauge.h"
 #include "quizdata/TextFile.h"
+#include "ui/BoardGeometry.h"
 #include "ui/FormStyle.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
@@ -105,7 +106,8 @@ class ProgramRun {
         QObject::connect(watcher_.get(), &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* prompt = qobject_cast<QMessageBox*>(modal);
-                prompt != nullptr && prompt->objectName() == QString::fromLatin1(platform::ConfirmPromptName)) {
+                prompt != nullptr &&
+                prompt->objectName() == QString::fromLatin1(platform::ConfirmPromptName)) {
                 Confirm(prompt);
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 boxes.push_back(box->text().toStdString());
@@ -407,7 +409,8 @@ std::vector<StartRow> StartRows() {
 
         // An absurd question: the box lays out its start, the bank keeps it whole, and the game goes on.
         {"QuestionOf60Megabytes", HugeQuestion, "", all, "19",
-         "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19", "", nullptr, "", nullptr, "number.txt", 500},
+         "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19", "", nullptr, "", nullptr, "number.txt",
+         static_cast<int>(ui::geometry::MaxLaidOutBytes)},
     };
 }
 

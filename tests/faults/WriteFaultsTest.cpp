@@ -151,7 +151,8 @@ TEST_P(FullDisk, SaysDiskFullKeepsTheOldContentWholeAndWritesOnceThereIsRoom) {
 
 INSTANTIATE_TEST_SUITE_P(Files, FullDisk, testing::ValuesIn(Files()),
                          [](const testing::TestParamInfo<WrittenFile>& paramInfo) {
-                             return std::string(paramInfo.param.name) == "number.txt" ? "Register" : "Results";
+                             return std::string(paramInfo.param.name) == "number.txt" ? "Register"
+                                                                                      : "Results";
                          });
 
 // ---------------------------------------------------------------------------------------------------------
@@ -227,7 +228,8 @@ TEST_P(KilledAtEveryStep, LeavesTheOldContentOrTheNewWholeAndAtMostAHiddenNewFil
 
 INSTANTIATE_TEST_SUITE_P(Files, KilledAtEveryStep, testing::ValuesIn(Files()),
                          [](const testing::TestParamInfo<WrittenFile>& paramInfo) {
-                             return std::string(paramInfo.param.name) == "number.txt" ? "Register" : "Results";
+                             return std::string(paramInfo.param.name) == "number.txt" ? "Register"
+                                                                                      : "Results";
                          });
 
 // ---------------------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/Gauge.h"
 #include "platform/NamePrompt.h"
 #include "quizdata/GeorgianText.h"
+#include "quizdata/WinnerCode.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -295,7 +296,7 @@ TEST_F(Windows, TakingTheMoneyAsksANameAndRecordsIt) {
 
 TEST_F(Windows, WinnerCodeFromTheNameBytes) {
     ui::TForm7& win = program->Form7();
-    EXPECT_EQ(ui::WinnerCode("abc"), "979899");
+    EXPECT_EQ(quizdata::WinnerCode("abc"), "979899");
 
     win.Edit1->clear();
     win.Edit2->setText(QStringLiteral("keep"));
@@ -306,10 +307,12 @@ TEST_F(Windows, WinnerCodeFromTheNameBytes) {
     win.Edit1->setText(platform::ToDisplay(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
     Click(win.SpeedButton1);
     EXPECT_FALSE(win.Edit1->isEnabled());
-    EXPECT_EQ(win.Edit2->text().toStdString(), ui::WinnerCode(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
+    EXPECT_EQ(win.Edit2->text().toStdString(),
+              quizdata::WinnerCode(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
     EXPECT_EQ(win.Edit2->text().left(6), QStringLiteral("200216")); // თ is byte 200, ქ 216
     Click(win.SpeedButton1);                                        // again: the same code, not appended
-    EXPECT_EQ(win.Edit2->text().toStdString(), ui::WinnerCode(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
+    EXPECT_EQ(win.Edit2->text().toStdString(),
+              quizdata::WinnerCode(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
 }
 
 TEST_F(Windows, TypingInTheWinWindowWorksWhileItIsShownAgainAndAgain) {

@@ -2,6 +2,7 @@
 
 #include "quizdata/GeorgianText.h"
 #include "tools/quiztool/BuiltPool.h"
+#include "tools/quiztool/Wording.h"
 
 #include <QString>
 
@@ -144,6 +145,7 @@ void CheckTier(const Tier& tier, int tierNumber, const BoardFit& fit, const Chec
                 }
             }
         }
+        CheckWording(tier.file, e, diags);
         if (e.correct) {
             if (*e.correct >= 1 && *e.correct <= 4) {
                 ++atPlace[static_cast<std::size_t>(*e.correct)];
@@ -170,6 +172,7 @@ void CheckTier(const Tier& tier, int tierNumber, const BoardFit& fit, const Chec
     if (size == 0) {
         return;
     }
+    CheckLengthGuess(tier, tierNumber, diags);
     // Integer bounds of 22% and 28% of the tier, so that no rounding lets a place slip through.
     const int low = (SpreadMinPercent * size + 99) / 100;
     const int high = SpreadMaxPercent * size / 100;
