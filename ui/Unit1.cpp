@@ -179,7 +179,7 @@ PressLabel* TForm1::AnswerLetter(int n) const {
 
 void TForm1::ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers) {
     question_ = question;
-    SetBoxText(RichEdit1, question, geometry::QuestionLinePitch);
+    SetBoxText(RichEdit1, question.substr(0, geometry::MaxLaidOutBytes), geometry::QuestionLinePitch);
     for (int n = 1; n <= 4; ++n) {
         SetAnswerCaption(n, answers[static_cast<std::size_t>(n - 1)]);
     }
@@ -196,7 +196,7 @@ void TForm1::ClearQuestion() {
 void TForm1::SetAnswerCaption(int n, const std::string& text) {
     captions_.at(static_cast<std::size_t>(n - 1)) = text;
     PressLabel* label = AnswerLabel(n);
-    label->SetLine(Shown(text));
+    label->SetLine(Shown(text.substr(0, geometry::MaxLaidOutBytes)));
 }
 
 void TForm1::SetAnswerLabelsVisible(bool visible) {
@@ -225,13 +225,15 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // The register is saved on the way out; when that fails the error is shown and the window stays.
+    // The register is saved on the way out; when that fails the error is shown and the window stays, unless
+    // the handler of the failure lets it close all the same.
     event->ignore();
-    if (platform::RunGuarded([this] {
-            if (onFormClose) {
-                onFormClose();
-            }
-        })) {
+    const bool closed = platform::RunGuarded([this] {
+        if (onFormClose) {
+            onFormClose();
+        }
+    });
+    if (closed || (onFormCloseFailed && onFormCloseFailed())) {
         event->accept();
         // The program ends with its main window, and its other windows go with it at once. Asked to close one
         // by one, as the application's quit would, the win window would pass the request back here and its
