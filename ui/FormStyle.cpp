@@ -3,20 +3,24 @@
 #include "platform/DisplayText.h"
 #include "ui/LineLabel.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextLayout>
 
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -65,6 +69,36 @@ QTextEdit* MakeTextBox(QWidget* parent, int x, int y, int w, int h, int pixels, 
     return box;
 }
 
+namespace {
+
+// Lines at a fixed pitch stand where their letters fit the box: as many lines as the box holds with the
+// tallest and deepest strokes of the text and of the Georgian letters form one block, centred in the box's
+// height, and the frame's top margin moves the first line's baseline there. The serif's own line box, far
+// taller than the old font's, would put the strokes of the last line below the box.
+void PlaceLines(QTextEdit* box, const QString& text, int pitch) {
+    QTextDocument* document = box->document();
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
+    frame.setTopMargin(0);
+    document->rootFrame()->setFrameFormat(frame);
+    // A box not yet shown has not given its document a width, and an unsized document lays out nothing.
+    document->setTextWidth(box->width());
+    document->documentLayout()->documentSize(); // lays the lines out
+    const QTextLayout* first = document->begin().layout();
+    if (first == nullptr || first->lineCount() == 0) {
+        return;
+    }
+    // The layout sets a fixed-pitch baseline at a share of the pitch, whatever the font.
+    const qreal baseline = first->position().y() + first->lineAt(0).y() + first->lineAt(0).ascent();
+    const QRect ink = LineInk(QFontMetrics(box->font()), text);
+    const int height = box->height();
+    const int rows = std::max(1, 1 + (height - ink.height()) / pitch);
+    const int inkTop = (height - ((rows - 1) * pitch + ink.height())) / 2;
+    frame.setTopMargin(std::max(0.0, std::round(inkTop - ink.top() - baseline)));
+    document->rootFrame()->setFrameFormat(frame);
+}
+
+} // namespace
+
 void SetBoxText(QTextEdit* box, const std::string& georgianPs, int linePitch) {
     SetBoxText(box, Shown(georgianPs), linePitch);
 }
@@ -81,11 +115,7 @@ void SetBoxText(QTextEdit* box, QString text, int linePitch) {
     }
     cursor.mergeBlockFormat(centred);
     if (linePitch > 0) {
-        // A fixed pitch shorter than the font's height lifts every line by the difference: move them back
-        // down.
-        QTextFrameFormat frame = box->document()->rootFrame()->frameFormat();
-        frame.setTopMargin(std::max(0, QFontMetrics(box->font()).height() - linePitch));
-        box->document()->rootFrame()->setFrameFormat(frame);
+        PlaceLines(box, text, linePitch);
     }
 }
 
@@ -93,9 +123,11 @@ void FitEditFont(QLineEdit* edit, int pixels) {
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.rect = edit->rect();
-    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
     const QRect area = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-    const QString letters = GeorgianLetters() + QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    const QString letters =
+        GeorgianLetters() + QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
     int size = pixels;
     for (; size > LineLabel::SmallestPixels; --size) {
         const QFontMetrics metrics(GeoFont(size));

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 namespace ui {
+
 QString GeorgianLetters() {
     QString letters;
     for (char16_t c = 0x10D0; c <= 0x10F0; ++c) {
@@ -16,24 +17,31 @@ QString GeorgianLetters() {
     return letters;
 }
 
-namespace {
-
-// The ink of the text in the font: left and right columns of the text, top and bottom rows of the text and
-// of the Georgian letters, relative to the origin on the baseline.
-QRect InkExtent(const QFontMetrics& metrics, const QString& text) {
+QRect LineInk(const QFontMetrics& metrics, const QString& text) {
     static const QString letters = GeorgianLetters();
     const QRect own = metrics.tightBoundingRect(text);
     const QRect script = metrics.tightBoundingRect(letters);
-    const int top = std::min(own.top(), script.top());
+    const int top = std::min(own.isEmpty() ? script.top() : own.top(), script.top());
     const int bottom = std::max(own.isEmpty() ? script.bottom() : own.bottom(), script.bottom());
-    return QRect(QPoint(own.left(), top), QPoint(own.isEmpty() ? own.left() : own.right(), bottom));
+    return QRect(QPoint(own.isEmpty() ? 0 : own.left(), top),
+                 QPoint(own.isEmpty() ? -1 : own.right(), bottom));
+}
+
+namespace {
+
+// Columns the text takes from the room's left edge: a first letter reaching left of its origin starts a
+// little in, and the last one's ink may reach past its advance.
+int WidthOf(const QFontMetrics& metrics, const QRect& ink, const QString& text) {
+    const int left = std::max(0, -ink.left());
+    return left + std::max(metrics.horizontalAdvance(text), ink.right() + 1);
 }
 
 LineFit Place(const QFont& font, const QString& text, const QRect& ink, QSize room) {
     LineFit fit;
     fit.font = font;
     fit.shown = text;
-    fit.left = std::max(0, -ink.left()); // a first letter reaching left of its origin starts a little in
+    fit.left = std::max(0, -ink.left());
+    fit.width = WidthOf(QFontMetrics(font), ink, text);
     fit.baseline = (room.height() - ink.height()) / 2 - ink.top();
     return fit;
 }
@@ -43,30 +51,42 @@ LineFit Place(const QFont& font, const QString& text, const QRect& ink, QSize ro
 LineFit FitLine(const QString& text, QSize room, int pixels, int minPixels, bool bold) {
     minPixels = std::min(minPixels, pixels);
     for (int size = pixels; size >= minPixels; --size) {
-        QFont font = GeoFont(size, bold);
+        const QFont font = GeoFont(size, bold);
         const QFontMetrics metrics(font);
-        const QRect ink = InkExtent(metrics, text);
-        if (ink.height() <= room.height() && std::max(0, -ink.left()) + ink.right() + 1 <= room.width()) {
+        const QRect ink = LineInk(metrics, text);
+        if (ink.height() <= room.height() && WidthOf(metrics, ink, text) <= room.width()) {
             return Place(font, text, ink, room);
         }
     }
-    // Too wide even at the floor: cut the end off, letter by letter, behind an ellipsis.
-    QFont font = GeoFont(minPixels, bold);
+    // Too big even at the floor. A text that is only too tall stays whole; one too wide loses its end behind
+    // an ellipsis: the longest start that fits, found by halving.
+    const QFont font = GeoFont(minPixels, bold);
     const QFontMetrics metrics(font);
+    const auto fits = [&](const QString& shown) {
+        return WidthOf(metrics, LineInk(metrics, shown), shown) <= room.width();
+    };
+    if (fits(text)) {
+        return Place(font, text, LineInk(metrics, text), room);
+    }
     const QString ellipsis(QChar(0x2026));
-    QString shown = text;
-    for (qsizetype keep = text.size(); keep > 0; --keep) {
-        shown = text.left(keep) + ellipsis;
-        const QRect ink = InkExtent(metrics, shown);
-        if (std::max(0, -ink.left()) + ink.right() + 1 <= room.width()) {
-            break;
+    qsizetype kept = 0;
+    qsizetype tooMany = text.size();
+    while (tooMany - kept > 1) {
+        const qsizetype middle = kept + (tooMany - kept) / 2;
+        if (fits(text.left(middle) + ellipsis)) {
+            kept = middle;
+        } else {
+            tooMany = middle;
         }
     }
-    return Place(font, shown, InkExtent(metrics, shown), room);
+    const QString shown = text.left(kept) + ellipsis;
+    return Place(font, shown, LineInk(metrics, shown), room);
 }
 
-LineLabel::LineLabel(QWidget* parent, const QRect& room, int pixels, bool bold, int minPixels, bool followText)
-    : QLabel(parent), room_(room), pixels_(pixels), minPixels_(minPixels), bold_(bold), followText_(followText) {
+LineLabel::LineLabel(QWidget* parent, const QRect& room, int pixels, bool bold, int minPixels,
+                     bool followText)
+    : QLabel(parent), room_(room), pixels_(pixels), minPixels_(minPixels), bold_(bold),
+      followText_(followText) {
     setTextFormat(Qt::PlainText); // a "<" in a text is a character, never markup
     setGeometry(room);
 }
@@ -80,8 +100,7 @@ void LineLabel::Refit() {
     fit_ = FitLine(text(), room_.size(), pixels_, minPixels_, bold_);
     setFont(fit_.font);
     if (followText_) {
-        const int width = fit_.left + QFontMetrics(fit_.font).horizontalAdvance(fit_.shown);
-        resize(std::min(width, room_.width()), room_.height());
+        resize(std::min(fit_.width, room_.width()), room_.height());
     } else {
         setGeometry(room_);
     }
@@ -101,11 +120,15 @@ void LineLabel::OneSize(std::initializer_list<LineLabel*> labels) {
     }
 }
 
-void LineLabel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void LineLabel::PaintText(QPainter& painter, QPoint origin) const {
     painter.setFont(fit_.font);
     painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(QPoint(fit_.left, fit_.baseline), fit_.shown);
+    painter.drawText(origin + QPoint(fit_.left, fit_.baseline), fit_.shown);
+}
+
+void LineLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintText(painter, QPoint(0, 0));
 }
 
 } // namespace ui

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSize>
 #include <QString>
+
+class QPainter;
 
 #include <initializer_list>
 
@@ -11,16 +14,23 @@ namespace ui {
 
 // How one line of text sits in a room of width × height pixels so that its ink stays inside: drawn in `font`
 // with its origin `left` pixels right of the room's left edge and its baseline `baseline` pixels below the
-// room's top; `shown` is the text, cut at its end with an ellipsis when even the smallest size is too wide.
+// room's top; `shown` is the text, cut at its end with an ellipsis when even the smallest size is too wide;
+// `width` the columns it takes from the room's left edge, ink and advance alike.
 struct LineFit {
     QFont font;
     int left = 0;
     int baseline = 0;
+    int width = 0;
     QString shown;
 };
 
 // Every Georgian letter the game can show: their tallest and deepest strokes bound any Georgian text.
 QString GeorgianLetters();
+
+// Where the ink of a line of `text` lies around its origin on the baseline: its own left and right columns,
+// and rows from the highest to the lowest stroke of the text and of the Georgian letters together, so that
+// lines of one kind stand on one baseline whatever letters they hold.
+QRect LineInk(const QFontMetrics& metrics, const QString& text);
 
 // The largest character height from `pixels` down to `minPixels` at which the ink of `text` fits the room:
 // its width, and the height of the Georgian letters' tallest and deepest strokes together with the text's
@@ -49,6 +59,9 @@ class LineLabel : public QLabel {
     static void OneSize(std::initializer_list<LineLabel*> labels);
 
     const LineFit& Fit() const { return fit_; }
+    // Draws the fitted text as the label paints it, with the label's top-left corner at origin and nothing
+    // clipped: a test sees there what the label's edges would cut off.
+    void PaintText(QPainter& painter, QPoint origin) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -45,8 +45,8 @@ PressLabel* AnswerLabel(QWidget* parent, const QRect& room, const std::string& c
 // The text of answer n at (x, y): the size the question tool measures answers in, never smaller; a text too
 // long for its panel runs on to the right.
 PressLabel* AnswerText(QWidget* parent, int n, int x, int y) {
-    return AnswerLabel(parent, QRect(x, y, 598 - x, PanelInsideBottom(n) - y), "000", geometry::AnswerPixelSize,
-                       geometry::AnswerPixelSize, Qt::white, false);
+    return AnswerLabel(parent, QRect(x, y, 598 - x, PanelInsideBottom(n) - y), "000",
+                       geometry::AnswerPixelSize, geometry::AnswerPixelSize, Qt::white, false);
 }
 
 // The letter of answer n at (x, y), left of its text at textX with one blank column between them.

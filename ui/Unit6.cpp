@@ -20,8 +20,8 @@ TForm6::TForm6(QWidget* parent) : QWidget(parent) {
     // margin of the last line, and fit on their own at most at the size of the others.
     const int pixels = Label1->Fit().font.pixelSize();
     Label3 = MakeLabel(this, QRect(120, 32, 279 - 8 - 120, 18), Ps(AuthorName), pixels, QColor(255, 0, 0));
-    Label6 = MakeLabel(this, QRect(8, 80, 279 - 8 - 8, 18), Ps("Web გვერდი : ") + Ps(AuthorWebSite), pixels,
-                       aqua);
+    Label6 =
+        MakeLabel(this, QRect(8, 80, 279 - 8 - 8, 18), Ps("Web გვერდი : ") + Ps(AuthorWebSite), pixels, aqua);
     PlaceAt(this, 192, 107);
 }
 

@@ -43,8 +43,9 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
     // Each line on one line of the box: the author's addresses are settings of the build and may be long.
     int pixels = 12;
     for (const std::string& line : lines) {
-        pixels = std::min(pixels, FitLine(Shown(line), QSize(175 - 2, 91), pixels, LineLabel::SmallestPixels, false)
-                                      .font.pixelSize());
+        pixels = std::min(pixels,
+                          FitLine(Shown(line), QSize(175 - 2, 91), pixels, LineLabel::SmallestPixels, false)
+                              .font.pixelSize());
     }
     RichEdit1 = MakeTextBox(this, 128, 8, 175, 91, pixels, Qt::white);
     std::string text;
