@@ -36,26 +36,48 @@ int WidthOf(const QFontMetrics& metrics, const QRect& ink, const QString& text) 
     return left + std::max(metrics.horizontalAdvance(text), ink.right() + 1);
 }
 
-LineFit Place(const QFont& font, const QString& text, const QRect& ink, QSize room) {
+// The ink that must fit the room's height, and the baseline it then stands on.
+struct Vertical {
+    QRect ink;
+    int baseline;
+};
+
+Vertical VerticalFit(const QFontMetrics& metrics, const QString& text, QSize room,
+                     std::optional<int> baseline) {
+    if (baseline) {
+        return {metrics.tightBoundingRect(text), *baseline};
+    }
+    const QRect ink = LineInk(metrics, text);
+    return {ink, (room.height() - ink.height()) / 2 - ink.top()};
+}
+
+bool FitsHeight(const Vertical& v, QSize room) {
+    return v.ink.isEmpty() || (v.baseline + v.ink.top() >= 0 && v.baseline + v.ink.bottom() < room.height());
+}
+
+LineFit Place(const QFont& font, const QString& text, QSize room, std::optional<int> baseline) {
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.tightBoundingRect(text);
     LineFit fit;
     fit.font = font;
     fit.shown = text;
     fit.left = std::max(0, -ink.left());
-    fit.width = WidthOf(QFontMetrics(font), ink, text);
-    fit.baseline = (room.height() - ink.height()) / 2 - ink.top();
+    fit.width = WidthOf(metrics, ink, text);
+    fit.baseline = VerticalFit(metrics, text, room, baseline).baseline;
     return fit;
 }
 
 } // namespace
 
-LineFit FitLine(const QString& text, QSize room, int pixels, int minPixels, bool bold) {
+LineFit FitLine(const QString& text, QSize room, int pixels, int minPixels, bool bold,
+                std::optional<int> baseline) {
     minPixels = std::min(minPixels, pixels);
     for (int size = pixels; size >= minPixels; --size) {
         const QFont font = GeoFont(size, bold);
         const QFontMetrics metrics(font);
-        const QRect ink = LineInk(metrics, text);
-        if (ink.height() <= room.height() && WidthOf(metrics, ink, text) <= room.width()) {
-            return Place(font, text, ink, room);
+        if (FitsHeight(VerticalFit(metrics, text, room, baseline), room) &&
+            WidthOf(metrics, metrics.tightBoundingRect(text), text) <= room.width()) {
+            return Place(font, text, room, baseline);
         }
     }
     // Too big even at the floor. A text that is only too tall stays whole; one too wide loses its end behind
@@ -63,10 +85,10 @@ LineFit FitLine(const QString& text, QSize room, int pixels, int minPixels, bool
     const QFont font = GeoFont(minPixels, bold);
     const QFontMetrics metrics(font);
     const auto fits = [&](const QString& shown) {
-        return WidthOf(metrics, LineInk(metrics, shown), shown) <= room.width();
+        return WidthOf(metrics, metrics.tightBoundingRect(shown), shown) <= room.width();
     };
     if (fits(text)) {
-        return Place(font, text, LineInk(metrics, text), room);
+        return Place(font, text, room, baseline);
     }
     const QString ellipsis(QChar(0x2026));
     qsizetype kept = 0;
@@ -79,8 +101,7 @@ LineFit FitLine(const QString& text, QSize room, int pixels, int minPixels, bool
             tooMany = middle;
         }
     }
-    const QString shown = text.left(kept) + ellipsis;
-    return Place(font, shown, LineInk(metrics, shown), room);
+    return Place(font, text.left(kept) + ellipsis, room, baseline);
 }
 
 LineLabel::LineLabel(QWidget* parent, const QRect& room, int pixels, bool bold, int minPixels,
@@ -96,8 +117,18 @@ void LineLabel::SetLine(const QString& text) {
     Refit();
 }
 
+void LineLabel::StandOn(LineLabel* line) {
+    line_ = line;
+    line->standing_.push_back(this);
+    Refit();
+}
+
 void LineLabel::Refit() {
-    fit_ = FitLine(text(), room_.size(), pixels_, minPixels_, bold_);
+    std::optional<int> baseline;
+    if (line_) {
+        baseline = line_->room_.top() + line_->fit_.baseline - room_.top();
+    }
+    fit_ = FitLine(text(), room_.size(), pixels_, minPixels_, bold_, baseline);
     setFont(fit_.font);
     if (followText_) {
         resize(std::min(fit_.width, room_.width()), room_.height());
@@ -105,6 +136,11 @@ void LineLabel::Refit() {
         setGeometry(room_);
     }
     update();
+    for (const QPointer<LineLabel>& label : standing_) {
+        if (label) {
+            label->Refit();
+        }
+    }
 }
 
 void LineLabel::OneSize(std::initializer_list<LineLabel*> labels) {

@@ -3,12 +3,15 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
-class QPainter;
-
 #include <initializer_list>
+#include <optional>
+#include <vector>
+
+class QPainter;
 
 namespace ui {
 
@@ -32,11 +35,12 @@ QString GeorgianLetters();
 // lines of one kind stand on one baseline whatever letters they hold.
 QRect LineInk(const QFontMetrics& metrics, const QString& text);
 
-// The largest character height from `pixels` down to `minPixels` at which the ink of `text` fits the room:
-// its width, and the height of the Georgian letters' tallest and deepest strokes together with the text's
-// own, which then lies centred in the room. The letters' extent, not the text's, sets the baseline, so texts
-// of one kind stand on one line whatever letters they hold. Measured in the Georgian font actually in use.
-LineFit FitLine(const QString& text, QSize room, int pixels, int minPixels, bool bold);
+// The largest character height from `pixels` down to `minPixels` at which the ink of `text` fits the room,
+// measured in the Georgian font actually in use. Without a baseline, the text's LineInk must fit and lies
+// centred in the room's height; on a given baseline (rows below the room's top), the text's own strokes must
+// fit above and below it. Too wide even at minPixels: the text is cut short behind an ellipsis.
+LineFit FitLine(const QString& text, QSize room, int pixels, int minPixels, bool bold,
+                std::optional<int> baseline = std::nullopt);
 
 // A one-line text label of a window whose letters stay inside their room: the font shrinks to fit (down to a
 // floor, then the text is cut short) and the baseline is chosen so that ascenders and descenders both fit,
@@ -54,6 +58,10 @@ class LineLabel : public QLabel {
 
     // Shows a new text, fitted anew.
     void SetLine(const QString& text);
+    // Puts the text on the baseline of `line`, the label whose line it continues (an answer's letter and its
+    // text, the friend's letter after the sentence), as the two stood on one baseline in the layout; fitted
+    // anew whenever `line` is.
+    void StandOn(LineLabel* line);
     // Makes every label of the group use the smallest of their fitted sizes, so that texts shown together
     // (one sentence on two labels, the four answer letters) are in one size.
     static void OneSize(std::initializer_list<LineLabel*> labels);
@@ -74,6 +82,8 @@ class LineLabel : public QLabel {
     int minPixels_;
     bool bold_;
     bool followText_;
+    QPointer<LineLabel> line_;                  // the label whose baseline this one stands on
+    std::vector<QPointer<LineLabel>> standing_; // the labels standing on this one's baseline
     LineFit fit_;
 };
 

@@ -49,10 +49,14 @@ PressLabel* AnswerText(QWidget* parent, int n, int x, int y) {
                        geometry::AnswerPixelSize, geometry::AnswerPixelSize, Qt::white, false);
 }
 
-// The letter of answer n at (x, y), left of its text at textX with one blank column between them.
-PressLabel* LetterLabel(QWidget* parent, int n, int x, int y, int textX, const char* letter) {
-    return AnswerLabel(parent, QRect(x, y, textX - 1 - x, PanelInsideBottom(n) - y), Ps(letter),
-                       geometry::LetterPixelSize, LineLabel::SmallestPixels, QColor(255, 0, 0), true);
+// The letter of answer n at (x, y), left of its text `text` with one blank column between them and on the
+// text's baseline.
+PressLabel* LetterLabel(QWidget* parent, int n, int x, int y, PressLabel* text, const char* letter) {
+    PressLabel* label =
+        AnswerLabel(parent, QRect(x, y, text->x() - 1 - x, PanelInsideBottom(n) - y), Ps(letter),
+                    geometry::LetterPixelSize, LineLabel::SmallestPixels, QColor(255, 0, 0), true);
+    label->StandOn(text);
+    return label;
 }
 
 QPushButton* Button(QWidget* parent, int x, int width, const char* caption) {
@@ -84,10 +88,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Label2 = AnswerText(this, 2, 261, 338);
     Label3 = AnswerText(this, 3, 59, 374);
     Label4 = AnswerText(this, 4, 261, 375);
-    Label5 = LetterLabel(this, 1, 43, 335, 59, "ა.");
-    Label6 = LetterLabel(this, 2, 245, 337, 261, "ბ.");
-    Label7 = LetterLabel(this, 3, 43, 369, 59, "გ.");
-    Label8 = LetterLabel(this, 4, 244, 371, 261, "დ.");
+    Label5 = LetterLabel(this, 1, 43, 335, Label1, "ა.");
+    Label6 = LetterLabel(this, 2, 245, 337, Label2, "ბ.");
+    Label7 = LetterLabel(this, 3, 43, 369, Label3, "გ.");
+    Label8 = LetterLabel(this, 4, 244, 371, Label4, "დ.");
     LineLabel::OneSize({Label5, Label6, Label7, Label8});
     Image9 = new ImageView(this, 456, 6, nullptr);
     SpeedButton1 = Button(this, 0, 97, "ახალი თამაში");

@@ -13,8 +13,11 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     Label1 = MakeLabel(this, QRect(8, 8, 190, 18), Ps("თქვენი ახლობელი ფიქრობს"), 16, Qt::white);
     Label2 = MakeLabel(this, QRect(3, 32, 139, 18), Ps("რომ, სწორი პასუხია"), 16, Qt::white);
     LineLabel::OneSize({Label1, Label2}); // one sentence
-    // The letter has the rest of the line, up to the margin the first line keeps on its left.
-    Label3 = MakeLabel(this, QRect(152, 32, 210 - 8 - 152, 18), answer_, 16, QColor(255, 0, 0), true);
+    // The letter ends the sentence: on its baseline and in its size, with the rest of the line up to the
+    // margin the first line keeps on its left.
+    Label3 = MakeLabel(this, QRect(152, 32, 210 - 8 - 152, 18), answer_, Label2->Fit().font.pixelSize(),
+                       QColor(255, 0, 0), true);
+    Label3->StandOn(Label2);
     CentreOnDesktop(this);
 }
 
