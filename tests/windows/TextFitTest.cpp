@@ -281,7 +281,7 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
         Georgian("ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ"));
 
     // The longest name the prompt takes, in Georgian letters and in wide Latin ones, and the widest prize.
-    const std::string georgianName = std::string(255, '\xD8'); // ჭ
+    const std::string georgianName(255, Georgian("ჭ")[0]);
     const std::string latinName(255, 'W');
     std::uint8_t widestPrize = 0;
     {
@@ -297,7 +297,7 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
         }
     }
     // A name whose code has 38 digits: twelve Georgian letters of three digits and one Latin of two.
-    const std::string codeName = std::string(12, '\xC0') + "a";
+    const std::string codeName = std::string(12, Georgian("ა")[0]) + "a";
     ASSERT_EQ(quizdata::WinnerCode(codeName).size(), 38u);
 
     std::vector<Shown> seen;
@@ -427,7 +427,8 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
 TEST_F(TextFit, TheWinnerCanReadAndCopyTheWholeCode) {
     ui::TForm7& win = program->Form7();
     // Codes longer than the box: a short name's 38 digits and the longest name's 765.
-    for (const std::string& name : {std::string(12, '\xC0') + "a", std::string(255, '\xD8')}) {
+    for (const std::string& name :
+         {std::string(12, Georgian("ა")[0]) + "a", std::string(255, Georgian("ჭ")[0])}) {
         const QString code = QString::fromStdString(quizdata::WinnerCode(name));
         SCOPED_TRACE(code.size());
         ASSERT_GT(QFontMetrics(win.Edit2->font()).horizontalAdvance(code), ContentsOfEdit(win.Edit2).width());
