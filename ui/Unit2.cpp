@@ -1,10 +1,8 @@
 #include "ui/Unit2.h"
 
 #include "ui/FormStyle.h"
-
 #include "ui/LineLabel.h"
 
-#include <QLabel>
 #include <QTextEdit>
 
 namespace ui {

@@ -1,10 +1,7 @@
 #include "ui/Unit3.h"
 
 #include "ui/FormStyle.h"
-
 #include "ui/LineLabel.h"
-
-#include <QLabel>
 
 namespace ui {
 

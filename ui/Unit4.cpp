@@ -2,10 +2,7 @@
 
 #include "game/Clock.h"
 #include "ui/FormStyle.h"
-
 #include "ui/LineLabel.h"
-
-#include <QLabel>
 
 namespace ui {
 

@@ -2,10 +2,7 @@
 
 #include "ui/Author.h"
 #include "ui/FormStyle.h"
-
 #include "ui/LineLabel.h"
-
-#include <QLabel>
 
 namespace ui {
 

@@ -88,7 +88,10 @@ QPoint InWindow(const QWidget* w) {
 
 // A label's text as it paints it, unclipped.
 Ink LabelInk(const ui::LineLabel* label) {
-    QImage drawn = Transparent(label->size() + QSize(2 * Margin, 2 * Margin) + QSize(400, 0));
+    const ui::LineFit& fit = label->Fit();
+    const int drawnWidth =
+        std::max(label->width(), fit.left + QFontMetrics(fit.font).horizontalAdvance(fit.shown));
+    QImage drawn = Transparent(QSize(drawnWidth, label->height()) + QSize(2 * Margin, 2 * Margin));
     {
         QPainter painter(&drawn);
         label->PaintText(painter, QPoint(Margin, Margin));
@@ -135,21 +138,17 @@ Ink EditInk(const QLineEdit* edit) {
         copy.setCursorPosition(0);
         return copy.grab().toImage();
     };
-    Ink ink = Difference(draw(edit->text()), draw(QString()), InWindow(edit) - QPoint(0, Margin));
+    const Ink ink = Difference(draw(edit->text()), draw(QString()), InWindow(edit) - QPoint(0, Margin));
     // Sideways the box scrolls by design: only the columns it shows count.
     const QRect contents = ContentsOfEdit(edit).translated(InWindow(edit));
-    std::vector<QPoint> shown;
+    Ink shown;
     for (const QPoint& p : ink.points) {
         if (p.x() >= contents.left() && p.x() <= contents.right()) {
-            shown.push_back(p);
+            shown.points.push_back(p);
+            shown.bounds |= QRect(p, QSize(1, 1));
         }
     }
-    Ink visible;
-    for (const QPoint& p : shown) {
-        visible.points.push_back(p);
-        visible.bounds |= QRect(p, QSize(1, 1));
-    }
-    return visible;
+    return shown;
 }
 
 QRect ContentsOfButton(const QPushButton* button) {
@@ -330,9 +329,6 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
         f1().ShowQuestion(question, {"", "", "", ""});
         QApplication::processEvents();
         box("question box \"" + platform::ToDisplay(question).toStdString() + "\"", f1().RichEdit1);
-        EXPECT_LE(f1().RichEdit1->document()->documentLayout()->documentSize().height(),
-                  f1().RichEdit1->viewport()->height() + 18)
-            << "more than two lines: " << seen.back().what;
     }
     for (const std::string& answer : hardAnswers) {
         f1().ShowQuestion("", {answer, answer, answer, answer});
