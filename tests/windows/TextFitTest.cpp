@@ -273,8 +273,8 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
     }
     std::vector<std::string> hardQuestions = Extremes(questions, f1().RichEdit1->font());
     std::vector<std::string> hardAnswers = Extremes(answers, f1().Label1->Fit().font);
-    // The letters the issue saw crossing the panels' outline, and a question of nothing but tall and deep
-    // ones.
+    // The letters that reach furthest above and below the line (ჭ, ძ), and a question of nothing but tall and
+    // deep ones.
     hardAnswers.push_back(Georgian("ჭძფქ ბზჩ"));
     hardQuestions.push_back(
         Georgian("ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ"));
