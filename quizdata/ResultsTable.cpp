@@ -1,6 +1,6 @@
 #include "quizdata/ResultsTable.h"
 
-#include <array>
+#include "quizdata/Prizes.h"
 
 namespace quizdata {
 namespace {
@@ -10,12 +10,8 @@ constexpr const char* ResultsFile = "results.txt";
 } // namespace
 
 std::string PrizeText(std::uint8_t level) {
-    static const std::array<const char*, 16> prizes = {
-        "00.000", "20",    "30",    "40",    "50",    "100",   "200",    "400",
-        "800",    "1.200", "1.500", "3.000", "4.000", "8.000", "15.000", "20.000",
-    };
-    if (level < prizes.size()) {
-        return std::string(prizes[level]) + "  ";
+    if (level < Prizes.size()) {
+        return std::string(Prizes[level]) + "  ";
     }
     return std::to_string(level) + "  ";
 }

@@ -62,12 +62,6 @@ inline constexpr std::array<Rect, 15> LadderBand{{
     {0, 13, 137, 36},
 }};
 
-// Prize texts from level 1 up, in the digits the ladder shows.
-inline constexpr std::array<const char*, 15> LadderPrizes{
-    "20",    "30",    "40",    "50",    "100",   "200",    "400",    "800",
-    "1.200", "1.500", "3.000", "4.000", "8.000", "15.000", "20.000",
-};
-
 // Each prize's last pixel column.
 inline constexpr int LadderPrizeRightColumn = 114;
 

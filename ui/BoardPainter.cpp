@@ -49,10 +49,10 @@ void CopyRect(QImage& target, int x, int y, const QImage& source, const g::Rect&
                     source.constScanLine(from.top + row) + std::size_t(from.left) * 4, rowBytes);
 }
 
-constexpr std::array<Display, 3> IconDisplays{Display::FiftyFiftyIcon, Display::PhoneIcon,
-                                              Display::AudienceIcon};
-static_assert(int(game::LifelineIcon::Image11) == 0 && int(game::LifelineIcon::Image13) == 1 &&
-              int(game::LifelineIcon::Image14) == 2);
+constexpr std::array<Display, game::LifelineCount> IconDisplays{Display::FiftyFiftyIcon, Display::PhoneIcon,
+                                                                 Display::AudienceIcon};
+static_assert(BoardPainter::IconDisplay(game::Lifeline::Phone) == Display::PhoneIcon &&
+              BoardPainter::IconDisplay(game::Lifeline::Audience) == Display::AudienceIcon);
 
 } // namespace
 
@@ -103,13 +103,13 @@ bool BoardPainter::ClearLadder() {
     return ShowLadder(0);
 }
 
-bool BoardPainter::CrossOutLifeline(game::LifelineIcon icon) {
-    bool& crossed = crossed_[std::size_t(icon)];
+bool BoardPainter::CrossOutLifeline(game::Lifeline lifeline) {
+    bool& crossed = crossed_[game::Index(lifeline)];
     if (crossed) {
         return false;
     }
     crossed = true;
-    const Display display = IconDisplay(icon);
+    const Display display = IconDisplay(lifeline);
     QImage& image = displays_[std::size_t(display)];
     {
         QPainter painter(&image);

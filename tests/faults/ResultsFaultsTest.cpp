@@ -108,7 +108,7 @@ TEST_P(ResultsFaults, TakingTheMoneyReportsTheFaultAndTheGameGoesOn) {
         NewGame();
         AnswerRight();
         AnswerRight(); // question 3 in play: taking the money keeps level 2
-        board.names = {"beka"};
+        windows.names = {"beka"};
         const auto before = Snapshot();
         try {
             flow.SpeedButton2Click();
@@ -120,7 +120,7 @@ TEST_P(ResultsFaults, TakingTheMoneyReportsTheFaultAndTheGameGoesOn) {
         seen["after"] = fs::is_regular_file("results.txt") && access("results.txt", R_OK) == 0
                             ? ReadFile("results.txt")
                             : "";
-        seen["prompts"] = std::to_string(board.prompts);
+        seen["prompts"] = std::to_string(windows.prompts);
         seen["moneyTaken"] = S().SelectedAnswer == game::MoneyTaken ? "yes" : "no";
         if (S().SelectedAnswer != game::MoneyTaken) {
             // The failed record left the game as it was: the question can still be answered...
@@ -128,14 +128,14 @@ TEST_P(ResultsFaults, TakingTheMoneyReportsTheFaultAndTheGameGoesOn) {
             seen["levelAfterAnswer"] = std::to_string(S().Level);
             // ...and the money taken again: nothing was recorded, so the name is asked again and the fault, still
             // there, reported again.
-            board.names = {"beka"};
+            windows.names = {"beka"};
             try {
                 flow.SpeedButton2Click();
                 seen["boxLater"] = "";
             } catch (const platform::AppError& e) {
                 seen["boxLater"] = platform::ErrorBoxText(e.what());
             }
-            seen["promptsLater"] = std::to_string(board.prompts);
+            seen["promptsLater"] = std::to_string(windows.prompts);
         }
         NewGame();
         seen["newGameLevel"] = std::to_string(S().Level);

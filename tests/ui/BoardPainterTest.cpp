@@ -10,7 +10,7 @@
 namespace {
 
 using namespace picturetest;
-using game::LifelineIcon;
+using game::Lifeline;
 using game::PanelLook;
 using ui::BoardPainter;
 using ui::Display;
@@ -138,7 +138,7 @@ TEST_F(Painter, ShowLadderReportsChangesAndKeepsItsBitmap) {
 }
 
 TEST_F(Painter, CrossIsDrawnInRedInsideTheFrameAndRemovedByRestore) {
-    const LifelineIcon icons[] = {LifelineIcon::Image11, LifelineIcon::Image13, LifelineIcon::Image14};
+    const Lifeline icons[] = {Lifeline::FiftyFifty, Lifeline::Phone, Lifeline::Audience};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         painter.RestoreLifelineIcons();

@@ -1,6 +1,7 @@
 // The delivered pictures against what the board's painting relies on. Any redrawn picture must pass these
 // too.
 #include "PictureTestSupport.h"
+#include "quizdata/Prizes.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -194,7 +195,7 @@ TEST_F(Ladders, ShowEachPrizeInItsColourWhollyInsideItsBandEndingAtColumn114) {
         EXPECT_EQ(bottom, band.bottom - 1);
         EXPECT_EQ(right, g::LadderPrizeRightColumn);
         // Longer prizes reach further left: a crude check that the whole text is there.
-        const int digits = int(std::string(g::LadderPrizes[level - 1]).size());
+        const int digits = int(std::string(quizdata::Prizes[std::size_t(level)]).size());
         EXPECT_LE(left, g::LadderPrizeRightColumn - 9 * digits);
         for (int y = band.top + 1; y < band.bottom; ++y)
             rowsWithPrize.erase(y);

@@ -42,9 +42,9 @@ Delivered DrawAll() {
         ToIndexed(DrawAnswerSheet(Sheet::Lit), 16),
         ToIndexed(DrawLadder(false), 16),
         ToIndexed(DrawLadder(true), 256),
-        ToIndexed(DrawLifelineIcon(Icon::FiftyFifty), 256),
-        ToIndexed(DrawLifelineIcon(Icon::Phone), 256),
-        ToIndexed(DrawLifelineIcon(Icon::Audience), 256),
+        ToIndexed(DrawLifelineIcon(game::Lifeline::FiftyFifty), 256),
+        ToIndexed(DrawLifelineIcon(game::Lifeline::Phone), 256),
+        ToIndexed(DrawLifelineIcon(game::Lifeline::Audience), 256),
         DrawHost().convertToFormat(QImage::Format_RGB888),
         ToIndexed(DrawProgramIcon(), 16),
     };

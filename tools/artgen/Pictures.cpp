@@ -1,5 +1,6 @@
 #include "tools/artgen/Pictures.h"
 
+#include "quizdata/Prizes.h"
 #include "ui/BoardGeometry.h"
 
 #include <QPainter>
@@ -283,7 +284,7 @@ QImage DrawLadder(bool lit) {
     // alone and any band of one fits the other.
     for (int level = 1; level <= 15; ++level) {
         QImage mask = BlankMask(image);
-        DrawThinText(mask, g::LadderPrizes[level - 1], g::LadderPrizeRightColumn,
+        DrawThinText(mask, quizdata::Prizes[std::size_t(level)], g::LadderPrizeRightColumn,
                      g::LadderBand[level - 1].top + 1);
         PaintCoverage(image, mask, Rgb(g::IsMilestoneLevel(level) ? g::PrizeYellow : g::PrizeBlue), 2);
     }
@@ -359,7 +360,7 @@ void DrawPerson(QPainter& p, double cx, double headY, double scale) {
 
 } // namespace
 
-QImage DrawLifelineIcon(Icon icon) {
+QImage DrawLifelineIcon(game::Lifeline lifeline) {
     QImage image = Blank(g::LifelineIconSize);
     const QRgb green = Rgb(g::BrightGreen);
     FillSpan(image, 0, 0, 59, 2, green);
@@ -376,14 +377,14 @@ QImage DrawLifelineIcon(Icon icon) {
         QPainterPath inside;
         inside.addEllipse(oval.adjusted(2, 2, -2, -2));
         p.setClipPath(inside);
-        switch (icon) {
-        case Icon::FiftyFifty:
+        switch (lifeline) {
+        case game::Lifeline::FiftyFifty:
             break; // drawn below as hard-edged digits
-        case Icon::Phone:
+        case game::Lifeline::Phone:
             DrawCoiledCord(p);
             DrawHandset(p);
             break;
-        case Icon::Audience:
+        case game::Lifeline::Audience:
             DrawPerson(p, 18.5, 25, 0.95);
             DrawPerson(p, 41.5, 25, 0.95);
             DrawPerson(p, 30, 29, 1.1);
@@ -394,7 +395,7 @@ QImage DrawLifelineIcon(Icon icon) {
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(oval);
     }
-    if (icon == Icon::FiftyFifty) {
+    if (lifeline == game::Lifeline::FiftyFifty) {
         // "50:50" in the ladder's digits, half size, with a colon of two dots.
         QImage digits = BlankMask(image);
         DrawThinText(digits, "50", 25, 25, 0.55, 2.0);
