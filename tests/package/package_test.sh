@@ -88,6 +88,7 @@ usr/share/icons/hicolor/128x128/apps/korvelan.png
 usr/share/icons/hicolor/256x256/apps/korvelan.png
 usr/share/icons/hicolor/32x32/apps/korvelan.png
 usr/share/icons/hicolor/64x64/apps/korvelan.png
+usr/share/lintian/overrides/korvelan
 usr/share/man/man1/quiztool.1.gz
 usr/share/man/man6/korvelan.6.gz
 usr/share/metainfo/ge.korvelan.korvelan.metainfo.xml
