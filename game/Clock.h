@@ -12,9 +12,9 @@ namespace game {
 enum class TimerId : std::uint8_t { Timer1, Timer2, Timer3, Timer4, Timer5, AudienceTimer1 };
 
 inline constexpr std::size_t TimerCount = 6;
-inline constexpr std::array<TimerId, TimerCount> AllTimers{TimerId::Timer1, TimerId::Timer2, TimerId::Timer3,
-                                                          TimerId::Timer4, TimerId::Timer5,
-                                                          TimerId::AudienceTimer1};
+inline constexpr std::array<TimerId, TimerCount> AllTimers{TimerId::Timer1, TimerId::Timer2,
+                                                           TimerId::Timer3, TimerId::Timer4,
+                                                           TimerId::Timer5, TimerId::AudienceTimer1};
 
 // Each timer's interval in milliseconds, in the order of TimerId.
 inline constexpr std::array<int, TimerCount> TimerIntervalsMs{80, 80, 1500, 100, 3500, 1000};

@@ -50,8 +50,8 @@ class GameFlow {
     // Main window closing: writes the used-question register. A failure leaves the window open.
     void FormClose();
 
-    // 50:50: acts in a started game while the lifeline is unused and all four answers are shown; plays its cue
-    // first (a failed cue leaves the lifeline unused), then takes two wrong answers off the board.
+    // 50:50: acts in a started game while the lifeline is unused and all four answers are shown; plays its
+    // cue first (a failed cue leaves the lifeline unused), then takes two wrong answers off the board.
     void Image11Click();
     // Phone a friend: acts in a started game while the lifeline is unused and no next question is pending.
     void Image13Click();

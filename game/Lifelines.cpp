@@ -1,6 +1,5 @@
 #include "game/Lifelines.h"
 
-
 namespace game {
 
 namespace {

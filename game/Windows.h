@@ -4,8 +4,8 @@
 
 namespace game {
 
-// The prompts and the windows besides the board: the name prompt, the win, phone and audience windows, and the
-// closing of the main window.
+// The prompts and the windows besides the board: the name prompt, the win, phone and audience windows, and
+// the closing of the main window.
 class Windows {
   public:
     virtual ~Windows() = default;

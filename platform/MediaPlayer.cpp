@@ -59,7 +59,7 @@ void MediaPlayer::Feed() noexcept {
     if (!stream_) {
         return;
     }
-    const qsizetype frameBytes = static_cast<qsizetype>(channels_ * sizeof(short));
+    const qsizetype frameBytes = static_cast<qsizetype>(static_cast<std::size_t>(channels_) * sizeof(short));
     qsizetype room = stream_->BytesFree();
     room -= room % frameBytes;
     while (room > 0 && fed_ < pcm_.size()) {
@@ -120,7 +120,7 @@ void MediaPlayer::Play() noexcept {
     }
     StopSink();
 
-    const qsizetype frameBytes = static_cast<qsizetype>(channels_ * sizeof(short));
+    const qsizetype frameBytes = static_cast<qsizetype>(static_cast<std::size_t>(channels_) * sizeof(short));
     // Whole frames for a duration, rounded down, as the output counts them.
     const auto bytesFor = [&](std::chrono::microseconds duration) {
         return frameBytes * static_cast<qsizetype>(duration.count() * sampleRate_ / 1000000);

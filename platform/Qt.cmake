@@ -1,12 +1,9 @@
 # The platform layer over Qt 6 Widgets; the sound machinery (Qt Multimedia, libsndfile) is Media.cmake's.
-find_package(Qt6 REQUIRED COMPONENTS Widgets Multimedia)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 add_library(platform STATIC DisplayText.cpp)
 set_target_properties(platform PROPERTIES AUTOMOC ON)
 target_link_libraries(platform PUBLIC platform_base quizdata Qt6::Widgets)
 
 # Timers, error display, name prompt, gauge and window activation; the media player.
-include(${CMAKE_CURRENT_SOURCE_DIR}/Widgets.cmake OPTIONAL)
-include(${CMAKE_CURRENT_SOURCE_DIR}/Media.cmake OPTIONAL)
+include(${CMAKE_CURRENT_SOURCE_DIR}/Widgets.cmake)
+include(${CMAKE_CURRENT_SOURCE_DIR}/Media.cmake)

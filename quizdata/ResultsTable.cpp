@@ -36,9 +36,9 @@ void RecordResult(const std::string& name, std::uint8_t level) {
     for (ResultEntry& entry : table) {
         entry = ReadResultEntry(f);
     }
-    for (int i = 0; i < ResultRows; ++i) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
         if (table[i].level < level) {
-            for (int j = ResultRows - 1; j > i; --j) {
+            for (std::size_t j = table.size() - 1; j > i; --j) {
                 table[j] = std::move(table[j - 1]);
             }
             std::string clean = name;

@@ -35,8 +35,6 @@ done < <(build_depends)
 
 packages+=(
     build-essential
-    # The sound module still plays through Qt Multimedia here.
-    qt6-multimedia-dev
     # The tests and benchmarks.
     libgtest-dev libbenchmark-dev
     # What the game shows its texts in: no library link names them.
@@ -45,6 +43,7 @@ packages+=(
     xvfb xauth xdotool x11-utils imagemagick
     pulseaudio pulseaudio-utils sox
     desktop-file-utils git
+    clang-format
 )
 if [[ $with_analysis -eq 1 ]]; then
     packages+=(clang-14 libclang-rt-14-dev)

@@ -20,7 +20,7 @@ namespace {
 
 QImage LoadPicture(const char* name, g::Size size) {
     InitPictureResources(); // registering twice is harmless
-    QImage image(QString(":/pictures/") + name);
+    QImage image(QStringLiteral(":/pictures/") + QString::fromLatin1(name));
     if (image.isNull() || image.width() != size.width || image.height() != size.height)
         throw std::logic_error(std::string("picture resource missing or of the wrong size: ") + name);
     return image.convertToFormat(QImage::Format_RGB32);
@@ -50,7 +50,7 @@ void CopyRect(QImage& target, int x, int y, const QImage& source, const g::Rect&
 }
 
 constexpr std::array<Display, game::LifelineCount> IconDisplays{Display::FiftyFiftyIcon, Display::PhoneIcon,
-                                                                 Display::AudienceIcon};
+                                                                Display::AudienceIcon};
 static_assert(BoardPainter::IconDisplay(game::Lifeline::Phone) == Display::PhoneIcon &&
               BoardPainter::IconDisplay(game::Lifeline::Audience) == Display::AudienceIcon);
 
@@ -69,7 +69,8 @@ BoardPainter::BoardPainter()
                   LoadPicture("icon_phone.bmp", g::LifelineIconSize),
                   LoadPicture("icon_audience.bmp", g::LifelineIconSize)} {
     for (int answer = 0; answer < 4; ++answer)
-        displays_[answer] = NewDisplay(g::AnswerSource[answer].Width(), g::AnswerSource[answer].Height());
+        displays_[std::size_t(answer)] = NewDisplay(g::AnswerSource[std::size_t(answer)].Width(),
+                                                    g::AnswerSource[std::size_t(answer)].Height());
     displays_[std::size_t(Display::Ladder)] = NewDisplay(g::LadderSize.width, g::LadderSize.height);
     for (Display icon : IconDisplays)
         displays_[std::size_t(icon)] = NewDisplay(g::LifelineIconSize.width, g::LifelineIconSize.height);

@@ -48,8 +48,9 @@ class BoardPainter {
     // ShowLadder with no band lit; the same return.
     bool ClearLadder();
 
-    // Draws the red 2-pixel cross over the icon's display; drawing it twice looks the same as once, so a cross
-    // already there is not drawn again. Returns whether the display changed (the repaint tick asks every 100 ms).
+    // Draws the red 2-pixel cross over the icon's display; drawing it twice looks the same as once, so a
+    // cross already there is not drawn again. Returns whether the display changed (the repaint tick asks
+    // every 100 ms).
     bool CrossOutLifeline(game::Lifeline lifeline);
 
     // Copies the three clean icons onto their displays, removing any cross.

@@ -48,8 +48,8 @@ Program::~Program() {
 
 namespace {
 
-// Every handler the windows forward runs guarded: an error leaving it is shown by the error box, queued, and never
-// unwinds through Qt's event delivery, which is not built to pass exceptions on.
+// Every handler the windows forward runs guarded: an error leaving it is shown by the error box, queued, and
+// never unwinds through Qt's event delivery, which is not built to pass exceptions on.
 std::function<void()> Guarded(std::function<void()> handler) {
     return [handler = std::move(handler)] { platform::RunGuarded(handler); };
 }
@@ -92,10 +92,10 @@ void Program::Wire() {
     form4_->Timer1->SetOnTick(Guarded([this] { audience_.Timer1Timer(); }));
 
     using game::TimerId;
-    for (auto [id, timer] : {std::pair{TimerId::Timer1, f.Timer1}, std::pair{TimerId::Timer2, f.Timer2},
-                             std::pair{TimerId::Timer3, f.Timer3}, std::pair{TimerId::Timer4, f.Timer4},
-                             std::pair{TimerId::Timer5, f.Timer5},
-                             std::pair{TimerId::AudienceTimer1, form4_->Timer1}}) {
+    for (auto [id, timer] :
+         {std::pair{TimerId::Timer1, f.Timer1}, std::pair{TimerId::Timer2, f.Timer2},
+          std::pair{TimerId::Timer3, f.Timer3}, std::pair{TimerId::Timer4, f.Timer4},
+          std::pair{TimerId::Timer5, f.Timer5}, std::pair{TimerId::AudienceTimer1, form4_->Timer1}}) {
         timers_[static_cast<std::size_t>(id)] = std::make_unique<TimerAdapter>(*timer);
     }
 

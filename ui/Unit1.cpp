@@ -40,11 +40,11 @@ PressLabel* AnswerLabel(QWidget* parent, int x, int y, const std::string& captio
 }
 
 PressLabel* AnswerText(QWidget* parent, int x, int y) {
-    return AnswerLabel(parent, x, y, "000", 13, Qt::white, false);
+    return AnswerLabel(parent, x, y, "000", geometry::AnswerPixelSize, Qt::white, false);
 }
 
 PressLabel* AnswerLetter(QWidget* parent, int x, int y, const char* letter) {
-    return AnswerLabel(parent, x, y, Ps(letter), 16, QColor(255, 0, 0), true);
+    return AnswerLabel(parent, x, y, Ps(letter), geometry::LetterPixelSize, QColor(255, 0, 0), true);
 }
 
 QPushButton* Button(QWidget* parent, int x, int width, const char* caption) {
@@ -60,7 +60,7 @@ QPushButton* Button(QWidget* parent, int x, int width, const char* caption) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowTitle("Korvelan 20.000 (v1.30 Alpha)");
+    setWindowTitle(QStringLiteral("Korvelan 20.000 (v1.30 Alpha)"));
     setFixedSize(598, 404);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
@@ -101,7 +101,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Image9->resize(geometry::LadderSize.width, geometry::LadderSize.height);
     Image18 = new ImageView(this, 192, 24, nullptr);
 
-    RichEdit1 = MakeTextBox(this, 47, 267, 361, 37, 16, Qt::white);
+    constexpr geometry::Rect box = geometry::QuestionBox;
+    RichEdit1 = MakeTextBox(this, box.left, box.top, box.Width(), box.Height(), geometry::QuestionPixelSize,
+                            Qt::white);
 
     connect(SpeedButton1, &QPushButton::clicked, this, [this] {
         if (onNewGame)
@@ -163,8 +165,7 @@ PressLabel* TForm1::AnswerLabel(int n) const {
 
 void TForm1::ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers) {
     question_ = question;
-    // Two lines of the question fit the box's 37 pixels.
-    SetBoxText(RichEdit1, question, 18);
+    SetBoxText(RichEdit1, question, geometry::QuestionLinePitch);
     for (int n = 1; n <= 4; ++n) {
         SetAnswerCaption(n, answers[static_cast<std::size_t>(n - 1)]);
     }

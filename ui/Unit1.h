@@ -34,13 +34,13 @@ class TForm1 : public QWidget {
     explicit TForm1(QWidget* parent = nullptr);
 
     // Event handlers, wired by the program.
-    std::function<void()> onFormShow;         // first shown, before the window is painted
-    std::function<void()> onFormClose;        // closing: throwing keeps the window open
-    std::function<void()> onNewGame;          // SpeedButton1
-    std::function<void()> onTakeMoney;        // SpeedButton2
-    std::function<void()> onBestResults;      // SpeedButton3
-    std::function<void()> onAbout;            // SpeedButton4
-    std::function<void(int answer)> onAnswer; // answer 1..4, from its text or its letter
+    std::function<void()> onFormShow;               // first shown, before the window is painted
+    std::function<void()> onFormClose;              // closing: throwing keeps the window open
+    std::function<void()> onNewGame;                // SpeedButton1
+    std::function<void()> onTakeMoney;              // SpeedButton2
+    std::function<void()> onBestResults;            // SpeedButton3
+    std::function<void()> onAbout;                  // SpeedButton4
+    std::function<void(int answer)> onAnswer;       // answer 1..4, from its text or its letter
     std::function<void(game::Lifeline)> onLifeline; // Image11, Image13 or Image14 clicked
 
     // The question box gets the question as its whole text, Label1..Label4 the answers (GEORGIAN-PS bytes).
@@ -69,7 +69,7 @@ class TForm1 : public QWidget {
     PressLabel* Label6;
     PressLabel* Label7;
     PressLabel* Label8;
-    ImageView* Image9; // prize ladder
+    ImageView* Image9;         // prize ladder
     QPushButton* SpeedButton1; // new game
     QPushButton* SpeedButton2; // take the money
     QPushButton* SpeedButton3; // best results
@@ -77,7 +77,7 @@ class TForm1 : public QWidget {
     ImageView* Image11;        // lifeline icons: 50:50
     ImageView* Image13;        // phone a friend
     ImageView* Image14;        // ask the audience
-    ImageView* Image18; // the host
+    ImageView* Image18;        // the host
     QTextEdit* RichEdit1;
     platform::MediaPlayer MediaPlayer1;
     platform::GameTimer* Timer1; // right-answer blink

@@ -8,7 +8,7 @@
 namespace ui {
 
 TForm4::TForm4(QWidget* parent) : QWidget(parent) {
-    MakeToolWindow(this, "Ansver", 175, 90, Qt::black);
+    MakeToolWindow(this, QStringLiteral("Ansver"), 175, 90, Qt::black);
     Label2 = MakeLabel(this, 3, 0, Ps("პასუხი ა."), 16, Qt::white);
     Gauge1 = new platform::Gauge(this);
     Gauge1->setGeometry(72, 3, 100, 14);

@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LostCase{10, 5, Result{5, "\xCD\xE8\xED\xEE"}, game::kBigWrongCue},
                       LostCase{14, 10, Result{10, "\xCD\xE8\xED\xEE"}, game::kBigWrongCue},
                       LostCase{15, 10, Result{10, "\xCD\xE8\xED\xEE"}, game::kBigWrongCue}),
-    [](const auto& info) { return "Question" + std::to_string(info.param.question); });
+    [](const auto& paramInfo) { return "Question" + std::to_string(paramInfo.param.question); });
 
 struct TakeMoneyCase {
     const char* name;
@@ -299,14 +299,14 @@ INSTANTIATE_TEST_SUITE_P(
                                         TakeMoney::Win(h);
                                     },
                                     15}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
-// The wrong verdict is the player's news too: from then on the money can no longer be taken, so a wrong answer
-// ends at its fallback level (nothing before question 6).
+// The wrong verdict is the player's news too: from then on the money can no longer be taken, so a wrong
+// answer ends at its fallback level (nothing before question 6).
 TEST_F(GameFlowTest, AWrongVerdictTakesAwayTheMoneyAtOnce) {
-    for (const auto& [question, kept] : {std::pair{3, std::vector<Result>{}},
-                                         std::pair{8, std::vector<Result>{{5, "Nino"}}},
-                                         std::pair{12, std::vector<Result>{{10, "Nino"}}}}) {
+    for (const auto& [question, kept] :
+         {std::pair{3, std::vector<Result>{}}, std::pair{8, std::vector<Result>{{5, "Nino"}}},
+          std::pair{12, std::vector<Result>{{10, "Nino"}}}}) {
         testsupport::WriteFile("results.txt", FreshResults());
         PlayTo(question);
         windows.names = {"Nino"};
@@ -401,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, NamePrompt,
                                            PromptCase{"LossEmptied", false, "", {}},
                                            PromptCase{"MoneyCancelled", true, std::nullopt, {{6, "Name"}}},
                                            PromptCase{"MoneyEmptied", true, "", {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 class PhaseTest : public GameHarness, public ::testing::WithParamInterface<Phase> {};
 
@@ -426,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(Phases, RefusedChoice,
                          ::testing::Values(Phase::BeforeFirstGame, Phase::Suspense, Phase::CorrectBlink,
                                            Phase::Pause, Phase::WrongBlink, Phase::Lost, Phase::MoneyTaken,
                                            Phase::Won),
-                         [](const auto& info) { return PhaseName(info.param); });
+                         [](const auto& paramInfo) { return PhaseName(paramInfo.param); });
 
 TEST_F(GameFlowTest, ChoiceWhileWaitingStartsTheSuspense) {
     PlayTo(6);
@@ -493,7 +493,7 @@ TEST_P(NewGameIn, StartsAFreshGameThatNothingOldReaches) {
 INSTANTIATE_TEST_SUITE_P(Phases, NewGameIn,
                          ::testing::Values(Phase::Waiting, Phase::Suspense, Phase::CorrectBlink, Phase::Pause,
                                            Phase::WrongBlink, Phase::Lost, Phase::MoneyTaken, Phase::Won),
-                         [](const auto& info) { return PhaseName(info.param); });
+                         [](const auto& paramInfo) { return PhaseName(paramInfo.param); });
 
 struct FailedCueCase {
     int question;
@@ -529,13 +529,15 @@ TEST_P(FailedBlinkCue, IsReportedOnceAndTheBlinkGoesOn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cues, FailedBlinkCue,
-    ::testing::Values(FailedCueCase{2, true, game::kRightCue}, FailedCueCase{6, true, game::kBigRightCue},
-                      FailedCueCase{2, false, game::kWrongCue}, FailedCueCase{7, false, game::kBigWrongCue}),
-    [](const auto& info) {
-        return std::string(info.param.right ? "Right" : "Wrong") + std::to_string(info.param.question);
-    });
+INSTANTIATE_TEST_SUITE_P(Cues, FailedBlinkCue,
+                         ::testing::Values(FailedCueCase{2, true, game::kRightCue},
+                                           FailedCueCase{6, true, game::kBigRightCue},
+                                           FailedCueCase{2, false, game::kWrongCue},
+                                           FailedCueCase{7, false, game::kBigWrongCue}),
+                         [](const auto& paramInfo) {
+                             return std::string(paramInfo.param.right ? "Right" : "Wrong") +
+                                    std::to_string(paramInfo.param.question);
+                         });
 
 TEST_F(GameFlowTest, FailedSuspenseCueLeavesTheChoiceUnderWay) {
     PlayTo(5);
@@ -598,7 +600,8 @@ TEST_F(GameFlowTest, FailedRecordDuringThePendingStepsLetsTheGameGoOn) {
         const char* phase;
         int wait; // ms after the choice at which the money is taken
     };
-    const Case cases[] = {{"suspense", 700}, {"right-answer blink", 1580 + 160}, {"pause", 1580 + 9 * 80 + 500}};
+    const Case cases[] = {
+        {"suspense", 700}, {"right-answer blink", 1580 + 160}, {"pause", 1580 + 9 * 80 + 500}};
     for (const Case& c : cases) {
         PlayTo(4);
         Choose(Correct());

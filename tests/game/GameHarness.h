@@ -79,8 +79,8 @@ inline std::string PhaseName(Phase p) {
 }
 
 // A whole game without a window: the pool files in a temporary working directory, the fake board, cues and
-// windows, the virtual timers wired to the handlers as the window layer wires them, and the phone and audience
-// windows' logic activated when they are shown.
+// windows, the virtual timers wired to the handlers as the window layer wires them, and the phone and
+// audience windows' logic activated when they are shown.
 class GameHarness : public ::testing::Test {
   protected:
     GameHarness() {

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     WriteFile("sound/p.wav", HeaderWithoutData());
                                 },
                                 "Error in WAV file. No 'data' chunk marker."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(MediaPlayer, OpensAndDecodesADeliveredCue) {
     SoundFolder folder;
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // More than one read block, not a multiple of it.
                       Format{"LongPcm24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 48000, 1, 100001},
                       Format{"NoFrames", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // A cue that fails after a good one leaves the player closed: the failed cue's step 1 released the old file.
 TEST(PlaySound, FailedCueAfterAGoodOneLeavesThePlayerClosed) {

@@ -251,7 +251,7 @@ class Soak : public GameHarness {
         ASSERT_EQ(start, text.size()) << "bytes after the last line end (" << where << ")";
         ASSERT_EQ(lines.size(), 20u) << where;
         std::array<int, 10> levels{};
-        for (int k = 0; k < 10; ++k) {
+        for (std::size_t k = 0; k < levels.size(); ++k) {
             std::int32_t level = -1;
             ASSERT_TRUE(quizdata::ParseInteger(lines[2 * k], level)) << lines[2 * k] << " (" << where << ")";
             ASSERT_GE(level, 0) << where;

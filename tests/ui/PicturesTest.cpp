@@ -36,7 +36,7 @@ std::uint32_t LittleEndian(const QByteArray& bytes, int at, int count) {
 TEST(DeliveredPictures, AreUncompressedBitmapsOfTheirSizeAndDepth) {
     for (const FileCase& c : kFiles) {
         SCOPED_TRACE(c.name);
-        QFile file(QString(KORVELAN_ASSETS_DIR "/") + c.name);
+        QFile file(QStringLiteral(KORVELAN_ASSETS_DIR "/") + QString::fromLatin1(c.name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         ASSERT_GE(bytes.size(), 54);
@@ -106,7 +106,7 @@ TEST_F(AnswerSheets, DifferOnlyInsideThePanelsWithTheLooksFills) {
 TEST_F(AnswerSheets, FillEachPanelAndKeepTheUncopiedPartsOut) {
     for (int answer = 1; answer <= 4; ++answer) {
         SCOPED_TRACE(answer);
-        const g::Rect& r = g::AnswerSource[answer - 1];
+        const g::Rect& r = g::AnswerSource[std::size_t(answer - 1)];
         // The middle of the panel, well inside its outline.
         const int midY = answer == 3 || answer == 4 ? r.top + 18 : r.top + 17;
         EXPECT_TRUE(AllOf(plain, 60, midY - 8, 170, midY + 8, g::Black));
@@ -178,7 +178,7 @@ TEST_F(Ladders, ShowEachPrizeInItsColourWhollyInsideItsBandEndingAtColumn114) {
                 rowsWithPrize.insert(y);
     for (int level = 1; level <= 15; ++level) {
         SCOPED_TRACE(level);
-        const g::Rect& band = g::LadderBand[level - 1];
+        const g::Rect& band = g::LadderBand[std::size_t(level - 1)];
         const std::uint32_t colour = g::IsMilestoneLevel(level) ? g::PrizeYellow : g::PrizeBlue;
         int top = 1000, bottom = -1, left = 1000, right = -1;
         for (int y = band.top + 1; y < band.bottom; ++y) {

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -215,7 +216,9 @@ QImage ToIndexed(const QImage& rgb, int maxColours) {
         palette.push_back(qRgb(0, 0, 0));
     QImage out(rgb.size(), QImage::Format_Indexed8);
     out.setColorTable(palette);
-    out.fill(0); // also clears the row padding, which the BMP writer copies into the file
+    // The BMP writer copies each row with its padding into the file: clear every byte, padding included
+    // (fill() sets only the pixels), so the file is the same at every run.
+    std::memset(out.bits(), 0, static_cast<std::size_t>(out.sizeInBytes()));
     for (int y = 0; y < rgb.height(); ++y) {
         uchar* line = out.scanLine(y);
         for (int x = 0; x < rgb.width(); ++x)
@@ -285,7 +288,7 @@ QImage DrawLadder(bool lit) {
     for (int level = 1; level <= 15; ++level) {
         QImage mask = BlankMask(image);
         DrawThinText(mask, quizdata::Prizes[std::size_t(level)], g::LadderPrizeRightColumn,
-                     g::LadderBand[level - 1].top + 1);
+                     g::LadderBand[std::size_t(level - 1)].top + 1);
         PaintCoverage(image, mask, Rgb(g::IsMilestoneLevel(level) ? g::PrizeYellow : g::PrizeBlue), 2);
     }
     return image;
@@ -416,7 +419,7 @@ namespace {
 // on the picture's width with its baseline at `baseline`. At 32 x 32 the font's own spacing would not fit
 // "ველანი" on one line.
 void DrawTightLine(QImage& mask, const QString& text, int pixelSize, int baseline) {
-    QFont font("BPG DejaVu Sans 2011 GNU-GPL");
+    QFont font(QStringLiteral("BPG DejaVu Sans 2011 GNU-GPL"));
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
