@@ -107,8 +107,11 @@ for wav in "$source_dir"/assets/sound/*.wav; do
     cmp -s "$wav" "$root/usr/share/games/korvelan/sound/$(basename "$wav")" || fail "$(basename "$wav") differs"
 done
 cmp -s "$source_dir/debian/copyright" "$root/usr/share/doc/korvelan/copyright" || fail "the copyright file differs"
-"$root/usr/bin/quiztool" check "$source_dir"/data/questions/tier{1,2,3}.txt >"$work/quiztool.log" 2>&1 ||
-    fail "the packaged quiztool rejects the delivered questions: $(cat "$work/quiztool.log")"
+# The packaged tool makes the packaged pool from the sources (what the sources are worth is the suite's check).
+"$root/usr/bin/quiztool" build "$work/question.txt" "$source_dir"/data/questions/tier{1,2,3}.txt \
+    >"$work/quiztool.log" 2>&1 || fail "the packaged quiztool cannot build the pool: $(cat "$work/quiztool.log")"
+cmp -s "$work/question.txt" "$root/usr/share/games/korvelan/question.txt" ||
+    fail "the packaged question.txt is not what the packaged quiztool makes of data/questions"
 
 # The manual pages: found by name in the installed tree, and rendered without a warning from groff.
 for page in "6 korvelan" "1 quiztool"; do
