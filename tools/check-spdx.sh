@@ -53,7 +53,12 @@ set -euo pipefail
     }
 
     cd "$root"
-    mapfile -d '' files < <(git ls-files -z --cached --others --exclude-standard)
+    list=$(mktemp)
+    trap 'rm -f "$list"' EXIT
+    # As root the checkout may belong to another user, which git otherwise refuses to read.
+    git -c safe.directory="$root" ls-files -z --cached --others --exclude-standard >"$list" ||
+        { echo "check-spdx.sh: $root is not a git checkout" >&2; exit 1; }
+    mapfile -d "" files <"$list"
     checked=0
     missing=()
     for file in "${files[@]}"; do
@@ -64,7 +69,7 @@ set -euo pipefail
         at=$(expected_line "$file")
         if [[ "$(sed -n "${at}p" "$file")" != "$want" ]]; then
             # A file that names a licence elsewhere, or another one, is left for a person to look at.
-        if [[ $add -eq 1 ]] && ! grep -qE '^(//|#|\.\\"|<!--) SPDX-License-Identifier:' "$file"; then
+            if [[ $add -eq 1 ]] && ! grep -qE '^(//|#|\.\\"|<!--) SPDX-License-Identifier:' "$file"; then
                 # Inserted as a line of its own; written back in place, so the file keeps its mode.
                 {
                     head -n $((at - 1)) "$file"

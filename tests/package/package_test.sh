@@ -24,7 +24,9 @@ tree=$work/korvelan
 mkdir "$tree"
 (
     cd "$source_dir"
-    git ls-files -z --cached --others --exclude-standard >"$work/files" || fail "$source_dir is not a git checkout"
+    # As root in CI the checkout may belong to another user, which git otherwise refuses to read.
+    git -c safe.directory="$source_dir" ls-files -z --cached --others --exclude-standard >"$work/files" ||
+        fail "$source_dir is not a git checkout"
     # A file deleted but not yet committed is still listed: the copy goes on without it.
     while IFS= read -r -d '' file; do
         [[ -e "$file" ]] && printf '%s\0' "$file"
