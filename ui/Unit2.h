@@ -20,8 +20,8 @@ class TForm2 : public QWidget {
     // The row as GEORGIAN-PS bytes.
     std::string Row(int row) const;
 
-    LineLabel* Label1;
-    QTextEdit* RichEdit1;
+    LineLabel* Label1;    // the title, "best results"
+    QTextEdit* RichEdit1; // the ten rows
 
   private:
     std::string rows_[10];

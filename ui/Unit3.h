@@ -18,9 +18,9 @@ class TForm3 : public QWidget {
     void SetAnswer(const std::string& letter);
     std::string Answer() const { return answer_; }
 
-    LineLabel* Label1;
-    LineLabel* Label2;
-    LineLabel* Label3;
+    LineLabel* Label1; // "your friend thinks"
+    LineLabel* Label2; // "that the correct answer is"
+    LineLabel* Label3; // the friend's letter
 
   private:
     std::string answer_ = "0";

@@ -11,11 +11,11 @@ class TForm6 : public QWidget {
   public:
     explicit TForm6(QWidget* parent = nullptr);
 
-    LineLabel* Label1;
-    LineLabel* Label2;
-    LineLabel* Label3;
-    LineLabel* Label5;
-    LineLabel* Label6;
+    LineLabel* Label1; // when the program was written
+    LineLabel* Label2; // "author:"
+    LineLabel* Label3; // the author's name
+    LineLabel* Label5; // the version
+    LineLabel* Label6; // the web page
 };
 
 } // namespace ui
