@@ -39,12 +39,8 @@ packages+=(
     libgtest-dev libbenchmark-dev
     # What the game shows its texts in: no library link names them.
     fonts-bpg-georgian fonts-dejavu-core
-<<<<<<< HEAD
+    # A virtual display, a window manager and real clicks, a sound server with a null sink, the install's checks.
     xvfb xauth xdotool x11-utils imagemagick openbox
-=======
-    # A virtual display and real clicks, a sound server with a null sink, the install's checks.
-    xvfb xauth xdotool x11-utils imagemagick
->>>>>>> main
     pulseaudio pulseaudio-utils sox
     desktop-file-utils git
     clang-format
