@@ -30,6 +30,12 @@ std::string OpenPath(const std::string& name) {
     return path;
 }
 
+// The file's name as the player finds it in the game's folder: its folders separated by a slash.
+std::string ShownName(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
 } // namespace
 
 MediaPlayer::MediaPlayer() {
@@ -104,7 +110,8 @@ void MediaPlayer::Open() {
     audio::Decoded sound;
     std::string error;
     if (!machinery.Decode(OpenPath(fileName_), sound, error)) {
-        throw MediaError(error);
+        // The library's text says what went wrong, the name which of the game's files to restore.
+        throw MediaError(ShownName(fileName_) + ": " + error);
     }
     machinery_ = &machinery;
     pcm_ = std::move(sound.pcm);

@@ -17,9 +17,10 @@ class Machinery;
 class Stream;
 } // namespace audio
 
-// Raised when a sound file cannot be opened or decoded; what() is libsndfile's own description of the failure
-// ("System error : No such file or directory.", "Format not recognised.", ...). Also raised, with a
-// description of its own, when the sound module beside the program is missing or unusable.
+// Raised when a sound file cannot be opened or decoded; what() is the file's name in the game's folder and
+// libsndfile's own description of the failure ("sound/p.wav: System error : No such file or directory.",
+// "sound/p.wav: Format not recognised.", ...). Also raised, with a description of its own, when the sound
+// module beside the program is missing or unusable.
 class MediaError : public AppError {
   public:
     using AppError::AppError;
@@ -48,10 +49,10 @@ class MediaPlayer {
     const std::string& FileName() const { return fileName_; }
 
     // Closes the player if it is open, then opens the file named by FileName() with libsndfile and decodes
-    // all of it. Throws MediaError with libsndfile's message when the file is missing (or a folder of its
-    // name is), unreadable or no sound file libsndfile knows, and when the sound module cannot be loaded (the
-    // first Open of any player loads it); the player then stays closed. Guarantees on success: IsOpen(),
-    // Frames() and SampleRate() describe the file, nothing plays yet.
+    // all of it. Throws MediaError with the file's name and libsndfile's message when the file is missing (or
+    // a folder of its name is), unreadable or no sound file libsndfile knows, and when the sound module
+    // cannot be loaded (the first Open of any player loads it); the player then stays closed. Guarantees on
+    // success: IsOpen(), Frames() and SampleRate() describe the file, nothing plays yet.
     void Open();
 
     // Requires: IsOpen(). Plays the decoded audio from its beginning on the default audio output and returns

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Where the board's pictures are cut and pasted. The picture files and the painting code must agree on these
@@ -38,6 +39,10 @@ inline constexpr std::array<Rect, 4> AnswerSource{{
     {0, 34, 221, 70},
     {0, 105, 224, 141},
 }};
+
+// The first row below the inside of each answer panel's outline, in its display's own coordinates: the
+// answer's letter and text stay above it.
+inline constexpr std::array<int, 4> AnswerInsideBottom{31, 31, 32, 32};
 
 // The rows shared by two stacked answer regions; they hold the dark seam between two panels.
 inline constexpr int UpperSeamRow = 34;
@@ -92,6 +97,9 @@ inline constexpr int AnswerPixelSize = 13;
 inline constexpr int AnswerMaxWidth = 150;
 // The answer letters (ა. ბ. გ. დ.), bold.
 inline constexpr int LetterPixelSize = 16;
+// What the board lays out of a question or an answer at most, in bytes: far more than its lines hold, and a
+// bound on the time a hand-made file's absurdly long field can take to lay out. The texts stay whole.
+inline constexpr std::size_t MaxLaidOutBytes = 500;
 
 // Width of every bright green frame and outline line.
 inline constexpr int LineWidth = 3;

@@ -1,11 +1,13 @@
 #include "ui/Program.h"
 
 #include "platform/ActivationWatcher.h"
+#include "platform/ConfirmPrompt.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/GameTimer.h"
 #include "platform/NamePrompt.h"
 #include "quizdata/ResultsTable.h"
 #include "quizdata/TextFile.h"
+#include "ui/FormStyle.h"
 #include "ui/SoundCues.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -68,6 +70,7 @@ void Program::WireMainWindow() {
     f.onFormShow = Guarded([this] { flow_.FormShow(); });
     f.onFirstFrame = [this] { Secondary(); };
     f.onFormClose = [this] { flow_.FormClose(); };
+    f.onFormCloseFailed = [this] { return flow_.FormCloseFailed(); };
     f.onNewGame = Guarded([this] { flow_.SpeedButton1Click(); });
     f.onTakeMoney = Guarded([this] { flow_.SpeedButton2Click(); });
     f.onBestResults = Guarded([this] { SpeedButton3Click(); });
@@ -98,11 +101,13 @@ Program::SecondaryWindows& Program::Secondary() {
     if (w.form2) {
         return w;
     }
-    w.form2 = std::make_unique<TForm2>();
-    w.form3 = std::make_unique<TForm3>();
-    w.form4 = std::make_unique<TForm4>();
-    w.form6 = std::make_unique<TForm6>();
-    w.form7 = std::make_unique<TForm7>();
+    // The other windows belong to the main one, so that they stay above it (transient for it) while the
+    // board is played; none of them is modal.
+    w.form2 = std::make_unique<TForm2>(form1_.get());
+    w.form3 = std::make_unique<TForm3>(form1_.get());
+    w.form4 = std::make_unique<TForm4>(form1_.get());
+    w.form6 = std::make_unique<TForm6>(form1_.get());
+    w.form7 = std::make_unique<TForm7>(form1_.get());
 
     w.form4->Timer1->SetOnTick(Guarded([this] { audience_.Timer1Timer(); }));
     timers_[static_cast<std::size_t>(game::TimerId::AudienceTimer1)] =
@@ -199,6 +204,16 @@ void Program::PlayAudienceSound(const std::string& file) {
 
 std::string Program::AskName() {
     return platform::AskName(form1_.get());
+}
+
+bool Program::AskQuitWithoutSaving() {
+    // "Which questions were asked could not be saved. If you quit without saving, the questions asked in this
+    // run may come again in later games. Quit without saving?" - "Quit" / "Stay".
+    return platform::AskToConfirm(
+        form1_.get(), form1_->windowTitle(),
+        Ps("ვერ შევინახე, რომელი კითხვები დაისვა. თუ შენახვის გარეშე გახვალთ, ამ გაშვებისას დასმული კითხვები "
+           "შემდეგ თამაშებში შეიძლება განმეორდეს. გავიდეთ შენახვის გარეშე?"),
+        Ps("გასვლა"), Ps("დარჩენა"));
 }
 
 void Program::ShowWinWindow() {

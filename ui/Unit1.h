@@ -4,6 +4,7 @@
 #include "platform/GameTimer.h"
 #include "platform/MediaPlayer.h"
 #include "ui/ImageView.h"
+#include "ui/LineLabel.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -12,15 +13,16 @@
 #include <functional>
 #include <string>
 
+class QKeyEvent;
 class QPushButton;
 class QTextEdit;
 
 namespace ui {
 
 // A text label of the board that reports a press of any mouse button: the answers are chosen that way.
-class PressLabel : public QLabel {
+class PressLabel : public LineLabel {
   public:
-    using QLabel::QLabel;
+    using LineLabel::LineLabel;
     std::function<void()> onPress;
 
   protected:
@@ -37,6 +39,7 @@ class TForm1 : public QWidget {
     std::function<void()> onFormShow;               // first shown, before the window is painted
     std::function<void()> onFirstFrame;             // once, as soon as the first frame is on the screen
     std::function<void()> onFormClose;              // closing: throwing keeps the window open
+    std::function<bool()> onFormCloseFailed;        // after onFormClose threw: true closes the window anyway
     std::function<void()> onNewGame;                // SpeedButton1
     std::function<void()> onTakeMoney;              // SpeedButton2
     std::function<void()> onBestResults;            // SpeedButton3
@@ -44,7 +47,8 @@ class TForm1 : public QWidget {
     std::function<void(int answer)> onAnswer;       // answer 1..4, from its text or its letter
     std::function<void(game::Lifeline)> onLifeline; // Image11, Image13 or Image14 clicked
 
-    // The question box gets the question as its whole text, Label1..Label4 the answers (GEORGIAN-PS bytes).
+    // The question box gets the question as its whole text, Label1..Label4 the answers (GEORGIAN-PS bytes),
+    // each laid out up to geometry::MaxLaidOutBytes; QuestionText and AnswerCaption keep them whole.
     void ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers);
     // Empties the question box and the four answer captions; the letters stay.
     void ClearQuestion();
@@ -93,19 +97,30 @@ class TForm1 : public QWidget {
     ImageView* AnswerPanel(int n) const;
     ImageView* LifelineIcon(game::Lifeline lifeline) const;
     PressLabel* AnswerLabel(int n) const;
+    PressLabel* AnswerLetter(int n) const;
+
+    // The answer (1..4) a key stands for while the board is active: 1 to 4, the Georgian letters ა ბ გ დ and
+    // the Latin a b c d; 0 for any other key or with Ctrl, Alt or Meta held.
+    static int AnswerForKey(const QKeyEvent& event);
 
   protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Answers by key, as a click on the answer's letter; every other key is left to the window as before.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // Fits the answer texts and letters to their captions, the letters on their texts' baselines and in one
+    // size; once, when the labels are first needed (a caption set, or the labels shown).
+    void FitAnswerLabels();
+
     std::string question_;
     std::array<std::string, 4> captions_;
     QTextEdit* richEdit1_ = nullptr;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
-    bool labelsFitted_ = false; // the answer labels fitted to their captions once
+    bool labelsFitted_ = false;
 };
 
 } // namespace ui

@@ -73,8 +73,9 @@ std::string HeaderWithoutData() {
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-const char* const kNoSuchFile = "System error : No such file or directory.";
-const char* const kNotRecognised = "Format not recognised.";
+// libsndfile's own text after the file's name, as the player finds it in the game's folder.
+const char* const kNoSuchFile = "sound/p.wav: System error : No such file or directory.";
+const char* const kNotRecognised = "sound/p.wav: Format not recognised.";
 
 INSTANTIATE_TEST_SUITE_P(
     OpenFaults, MediaPlayerFaults,
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFault{"MissingFile", [] { std::filesystem::create_directory("sound"); },
                                 kNoSuchFile},
                       OpenFault{"FileWhereTheFolderShouldBe", [] { WriteFile("sound", "not a folder"); },
-                                "System error : Not a directory."},
+                                "sound/p.wav: System error : Not a directory."},
                       OpenFault{"EmptyFile",
                                 [] {
                                     std::filesystem::create_directory("sound");
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::filesystem::create_directory("sound");
                                     WriteFile("sound/p.wav", HeaderWithoutData());
                                 },
-                                "Error in WAV file. No 'data' chunk marker."}),
+                                "sound/p.wav: Error in WAV file. No 'data' chunk marker."}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(MediaPlayer, OpensAndDecodesADeliveredCue) {
