@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+    platform::StartReadingFontConfiguration();
     platform::GameApplication app(argc, argv);
     // Before any widget resolves a font: "Geo_Times" must already stand for a Georgian serif.
     platform::InstallGeorgianFont();

@@ -6,12 +6,31 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 namespace platform {
 namespace {
 
 int nativeOverride = -1;
 
+// Reads fontconfig's configuration into its default configuration, which Qt's font database then finds made.
+// fontconfig is safe to initialise from any thread; were Qt to start on it too early, both would just build
+// a configuration and one would be dropped.
+std::thread& FontConfigurationReader() {
+    static std::thread reader;
+    return reader;
+}
+
 } // namespace
+
+void StartReadingFontConfiguration() {
+    std::thread& reader = FontConfigurationReader();
+    if (!reader.joinable()) {
+        reader = std::thread([] { FcInit(); });
+    }
+}
 
 bool HasNativeGeoTimes() {
     if (nativeOverride >= 0) {
@@ -52,6 +71,9 @@ QStringList GeorgianFontFamilies() {
 }
 
 void InstallGeorgianFont() {
+    if (std::thread& reader = FontConfigurationReader(); reader.joinable()) {
+        reader.join();
+    }
     if (!HasNativeGeoTimes()) {
         QFont::insertSubstitutions(GeorgianFontFamily, GeorgianFontFamilies());
     }

@@ -15,8 +15,13 @@ namespace platform {
 QString ToDisplay(const std::string& georgianPs);
 std::string FromDisplay(const QString& shown);
 
-// Call first in main, before any font or widget resolves a family: makes "Geo_Times" resolve to an installed
-// Georgian serif unless the real family is present.
+// Call first in main, before the application object exists: starts reading the system's font configuration
+// (fontconfig's, some fifty files) on a thread of its own, so that it is read while Qt connects to the
+// display instead of after. InstallGeorgianFont waits for it; without this call Qt reads it then itself.
+void StartReadingFontConfiguration();
+
+// Call first in main after the application object, before any font or widget resolves a family: makes
+// "Geo_Times" resolve to an installed Georgian serif unless the real family is present.
 void InstallGeorgianFont();
 
 // True when the real "Geo_Times" family is installed.

@@ -3,6 +3,8 @@
 add_library(platform STATIC DisplayText.cpp)
 set_target_properties(platform PROPERTIES AUTOMOC ON)
 target_link_libraries(platform PUBLIC platform_base quizdata Qt6::Widgets)
+# The Georgian font's set-up reads the system's font configuration ahead of Qt (DisplayText.cpp).
+target_link_libraries(platform PRIVATE Fontconfig::Fontconfig)
 
 # Timers, error display, name prompt, gauge and window activation; the media player.
 include(${CMAKE_CURRENT_SOURCE_DIR}/Widgets.cmake)
