@@ -2,6 +2,7 @@
 
 #include "quizdata/GeorgianText.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
@@ -15,12 +16,43 @@ namespace {
 
 int nativeOverride = -1;
 
-// Reads fontconfig's configuration into its default configuration, which Qt's font database then finds made.
-// fontconfig is safe to initialise from any thread; were Qt to start on it too early, both would just build
-// a configuration and one would be dropped.
+// The two font set-ups that run beside the main thread at start. fontconfig is safe to initialise from any
+// thread (were Qt to start on it too early, both would just build a configuration and one would be dropped),
+// and all of QFontDatabase is thread-safe: a font the main thread asks for meanwhile waits for the database.
 std::thread& FontConfigurationReader() {
     static std::thread reader;
     return reader;
+}
+
+std::thread& FontDatabaseFiller() {
+    static std::thread filler;
+    return filler;
+}
+
+void JoinFontDatabaseFiller() {
+    if (std::thread& filler = FontDatabaseFiller(); filler.joinable()) {
+        filler.join();
+    }
+}
+
+// Whether fontconfig knows a font whose family is "Geo_Times", the name Qt lists it by (its first family).
+bool FontconfigHasGeoTimes() {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(GeorgianFontFamily.data()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    bool found = false;
+    for (int i = 0; fonts != nullptr && i < fonts->nfont && !found; ++i) {
+        FcChar8* family = nullptr;
+        found = FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch &&
+                QLatin1String(reinterpret_cast<const char*>(family)) == GeorgianFontFamily;
+    }
+    if (fonts != nullptr) {
+        FcFontSetDestroy(fonts);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
 }
 
 } // namespace
@@ -36,7 +68,8 @@ bool HasNativeGeoTimes() {
     if (nativeOverride >= 0) {
         return nativeOverride == 1;
     }
-    static const bool installed = QFontDatabase::families().contains(GeorgianFontFamily);
+    // Asked of fontconfig, not of Qt's font database, which need not be filled yet.
+    static const bool installed = FontconfigHasGeoTimes();
     return installed;
 }
 
@@ -76,6 +109,12 @@ void InstallGeorgianFont() {
     }
     if (!HasNativeGeoTimes()) {
         QFont::insertSubstitutions(GeorgianFontFamily, GeorgianFontFamilies());
+    }
+    // Qt lists every installed font before it resolves the first one: let that happen while the windows are
+    // built. The list outlives nothing: the application waits for it before it goes.
+    if (!FontDatabaseFiller().joinable()) {
+        FontDatabaseFiller() = std::thread([] { QFontDatabase::families(); });
+        qAddPostRoutine(JoinFontDatabaseFiller);
     }
 }
 

@@ -21,7 +21,8 @@ std::string FromDisplay(const QString& shown);
 void StartReadingFontConfiguration();
 
 // Call first in main after the application object, before any font or widget resolves a family: makes
-// "Geo_Times" resolve to an installed Georgian serif unless the real family is present.
+// "Geo_Times" resolve to an installed Georgian serif unless the real family is present, and starts filling
+// Qt's font database on a thread of its own.
 void InstallGeorgianFont();
 
 // True when the real "Geo_Times" family is installed.
