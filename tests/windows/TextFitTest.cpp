@@ -212,6 +212,9 @@ class TextFit : public testing::Test {
             results += "0\r\n\r\n";
         }
         WriteFile("results.txt", results);
+        // The delivered sounds too: a missing cue would put up its error box, a modal loop the test never
+        // ends.
+        std::filesystem::copy(KORVELAN_SOUNDS, "sound");
         program = std::make_unique<ui::Program>();
         program->Start();
         for (QWidget* w :
