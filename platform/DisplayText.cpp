@@ -19,20 +19,29 @@ int nativeOverride = -1;
 // The two font set-ups that run beside the main thread at start. fontconfig is safe to initialise from any
 // thread (were Qt to start on it too early, both would just build a configuration and one would be dropped),
 // and all of QFontDatabase is thread-safe: a font the main thread asks for meanwhile waits for the database.
-std::thread& FontConfigurationReader() {
-    static std::thread reader;
+// Each thread is waited for at the latest when the program ends, so that none is left running.
+struct Helper {
+    std::thread thread;
+    void Join() {
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+    ~Helper() { Join(); }
+};
+
+Helper& FontConfigurationReader() {
+    static Helper reader;
     return reader;
 }
 
-std::thread& FontDatabaseFiller() {
-    static std::thread filler;
+Helper& FontDatabaseFiller() {
+    static Helper filler;
     return filler;
 }
 
 void JoinFontDatabaseFiller() {
-    if (std::thread& filler = FontDatabaseFiller(); filler.joinable()) {
-        filler.join();
-    }
+    FontDatabaseFiller().Join();
 }
 
 // Whether fontconfig knows a font whose family is "Geo_Times", the name Qt lists it by (its first family).
@@ -58,9 +67,8 @@ bool FontconfigHasGeoTimes() {
 } // namespace
 
 void StartReadingFontConfiguration() {
-    std::thread& reader = FontConfigurationReader();
-    if (!reader.joinable()) {
-        reader = std::thread([] { FcInit(); });
+    if (Helper& reader = FontConfigurationReader(); !reader.thread.joinable()) {
+        reader.thread = std::thread([] { FcInit(); });
     }
 }
 
@@ -104,16 +112,14 @@ QStringList GeorgianFontFamilies() {
 }
 
 void InstallGeorgianFont() {
-    if (std::thread& reader = FontConfigurationReader(); reader.joinable()) {
-        reader.join();
-    }
+    FontConfigurationReader().Join();
     if (!HasNativeGeoTimes()) {
         QFont::insertSubstitutions(GeorgianFontFamily, GeorgianFontFamilies());
     }
     // Qt lists every installed font before it resolves the first one: let that happen while the windows are
-    // built. The list outlives nothing: the application waits for it before it goes.
-    if (!FontDatabaseFiller().joinable()) {
-        FontDatabaseFiller() = std::thread([] { QFontDatabase::families(); });
+    // built. The application waits for the list, if still unfinished, before it goes.
+    if (Helper& filler = FontDatabaseFiller(); !filler.thread.joinable()) {
+        filler.thread = std::thread([] { QFontDatabase::families(); });
         qAddPostRoutine(JoinFontDatabaseFiller);
     }
 }
