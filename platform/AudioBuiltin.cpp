@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-process binding: the machinery is linked into the program itself.
 #include "platform/AudioModule.h"
 

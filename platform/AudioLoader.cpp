@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module binding: the machinery is loaded from korvelan_audio beside the running program, on first use.
 #include "platform/AudioModule.h"
 #include "platform/MediaPlayer.h"

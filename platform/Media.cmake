@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The media player: wave files decoded by libsndfile, played through Qt Multimedia's QAudioSink. That machinery
 # (platform/AudioModule.*) is kept out of the program's own link, so that Qt Multimedia, Qt Network, the sound
 # server's client and libsndfile with its codecs load with the first cue instead of at start.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The platform layer over Qt 6 Widgets; the sound machinery (Qt Multimedia, libsndfile) is Media.cmake's.
 
 add_library(platform STATIC DisplayText.cpp)

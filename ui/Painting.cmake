@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Painting of the board from the delivered pictures. picturepack converts them at build time into arrays of
 # screen pixels (Format_RGB32) that CompiledPictures.cpp wraps in place, so the program decodes nothing at start.
 set(korvelan_pictures frame panels_plain panels_chosen panels_lit ladder_plain ladder_lit icon_5050 icon_phone

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sound cues: PlaySound over the main window's media player.
 target_sources(ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SoundCues.cpp

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the board's pictures add to the game: the resident size grown by building the painter (which takes the
-// compiled-in pictures in place and makes every display), beside the pixel bytes of the pictures it shows,
-// and the time the building takes, all of it spent before the main window's first frame.
+// compiled-in pictures in place and makes every display) and painting the board as the main window does
+// before its first frame, reading every picture that frame shows; beside it the pixel bytes of the pictures
+// shown, and the time the building and painting take, all of it spent before the first frame.
 #include "ui/BoardPainter.h"
 
 #include <QGuiApplication>
 
-#include <cstdint>
-
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the sound module: the player takes it from beside the running program and from nowhere else, and a
 // missing or unusable module is a MediaError, not a crash. Each case lays out a folder with a probe program
 // (tests/media/ModuleProbe.cpp) and runs it there, as the game's first cue would.

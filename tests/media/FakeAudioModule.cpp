@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared objects that stand where the sound module belongs but do not serve this program.
 #include "platform/AudioModule.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens one sound file through a MediaPlayer, as the game does for a cue, and prints what became of it:
 //   "opened FRAMES" and exit 0, or "error: WHAT" and exit 3 when Open raised MediaError.
 // With --play it also plays the file and prints "played MICROSECONDS" once the output has taken some of it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real playback through the sound server that the environment names (the test command starts PulseAudio with
 // a null sink). The server is observed from outside with pactl, so these tests see what reached it.
 #include "MediaTestSupport.h"

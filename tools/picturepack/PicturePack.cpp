@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // picturepack: turns the delivered pictures into C++ arrays of their pixels in the form the screen uses, so
 // that the program shows them without decoding or converting anything at start.
 //

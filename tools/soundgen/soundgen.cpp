@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composes the game's seven sound cues and writes them as mono 16-bit PCM wave files at 22050 Hz.
 //
 //   soundgen OUTPUT_FOLDER
