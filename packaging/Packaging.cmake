@@ -29,7 +29,7 @@ add_custom_target(program_icons ALL DEPENDS ${KORVELAN_ICONS})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/korvelan.desktop DESTINATION share/applications)
 
 # The Debian package. Its dependencies are what the program needs at run time: the libraries that dpkg-shlibdeps
-# finds in the installed program (Qt 6 Widgets, Gui, Core and Multimedia, libsndfile, the C and C++ runtimes),
+# finds in the installed program (Qt 6 Widgets, Gui and Core, libsndfile, OpenAL Soft, the C and C++ runtimes),
 # and what no library link shows: the Georgian font the game's text is shown in and the fallback font of its
 # substitution. Without dpkg-shlibdeps the libraries are named outright.
 set(KORVELAN_PACKAGE_MAINTAINER "${KORVELAN_AUTHOR_NAME}" CACHE STRING
@@ -57,6 +57,6 @@ if(KORVELAN_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-bpg-georgian, fonts-dejavu-core")
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libqt6widgets6, libqt6multimedia6, libsndfile1, fonts-bpg-georgian, fonts-dejavu-core")
+        "libqt6widgets6, libsndfile1, libopenal1, fonts-bpg-georgian, fonts-dejavu-core")
 endif()
 include(CPack)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-multimedia-dev libsndfile1-dev libxkbcommon-dev
+    qt6-base-dev libsndfile1-dev libopenal-dev libxkbcommon-dev
     libgtest-dev libbenchmark-dev
     fonts-bpg-georgian fonts-dejavu-core
     xvfb xauth xdotool x11-utils imagemagick

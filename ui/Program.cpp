@@ -6,7 +6,6 @@
 #include "platform/NamePrompt.h"
 #include "quizdata/ResultsTable.h"
 #include "quizdata/TextFile.h"
-#include "ui/SoundCues.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -42,9 +41,7 @@ Program::Program()
     Wire();
 }
 
-Program::~Program() {
-    SetMainWindowPlayer(nullptr);
-}
+Program::~Program() = default;
 
 namespace {
 
@@ -68,7 +65,6 @@ void Program::Wire() {
     for (int i = 0; i < 3; ++i) {
         f.LifelineIcon(i)->SetImage(&painter_.LifelineIcon(static_cast<game::LifelineIcon>(i)));
     }
-    SetMainWindowPlayer(&f.MediaPlayer1);
 
     f.onFormShow = Guarded([this] { flow_.FormShow(); });
     f.onFormClose = [this] { flow_.FormClose(); };
@@ -210,11 +206,11 @@ void Program::SetLifelineCursor(game::LifelineIcon icon, bool usable) {
 }
 
 void Program::PlaySound(const std::string& file) {
-    ui::PlaySound(form1_->MediaPlayer1, file);
+    platform::PlaySound(form1_->MediaPlayer1, file);
 }
 
 void Program::PlayAudienceSound(const std::string& file) {
-    ui::PlaySound(form4_->MediaPlayer1, file);
+    platform::PlaySound(form4_->MediaPlayer1, file);
 }
 
 std::string Program::AskName() {

@@ -105,13 +105,21 @@ class ProgramRun {
         watcher_->start();
         program = std::make_unique<ui::Program>();
     }
-    // The run for this child. It is never destroyed: the child ends by _exit once it has reported, since
-    // tearing down Qt's audio engine can crash, and a crash would lose the report.
-    // Its runtime folder goes when the test has read the report.
-    static ProgramRun& Make(Observations& seen) {
-        auto* run = new ProgramRun;
+    // The windows go before the application, as at the end of the program's main.
+    ~ProgramRun() {
+        program.reset();
+        watcher_.reset();
+        app_.reset();
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // The run for this child, ended with the scenario. Its runtime folder goes when the test has read the
+    // report.
+    static std::unique_ptr<ProgramRun> Make(Observations& seen) {
+        auto run = std::make_unique<ProgramRun>();
         seen["cleanup"] = run->runtime_;
-        return *run;
+        return run;
     }
 
     ui::TForm1& f1() { return program->Form1(); }
@@ -304,7 +312,8 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
     OpenToAll();
     row.fault();
     const auto seen = RunObserved([&](Observations& seen) {
-        ProgramRun& run = ProgramRun::Make(seen);
+        const auto owned = ProgramRun::Make(seen);
+        ProgramRun& run = *owned;
         const auto before = Snapshot();
         run.program->Start();
         run.Settle(300);
@@ -393,13 +402,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, StartFaults, testing::ValuesIn(StartRows()),
                          [](const testing::TestParamInfo<StartRow>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------------------
-// Sounds: each of the seven cues, each fault a wave file can have. The message is the sound library's own
-// description; what the game does after it depends on where the cue plays.
+// Sounds: each of the seven cues, each fault a wave file can have. The message is the file's path and the sound
+// library's own description; what the game does after it depends on where the cue plays.
 
 struct SoundFault {
     const char* name;
     std::function<void(const std::string& path)> make;
-    std::string box; // what the player sees
+    std::string box; // what the player sees after the file's path and ": "
     // Made while the program runs, once the game has reached the cue's question: a missing folder would
     // already fail the cues of the questions before.
     bool whileRunning = false;
@@ -418,8 +427,9 @@ std::vector<SoundFault> SoundFaults() {
          "System error : No such file or directory.", true},
         {"Unreadable", [](const std::string& p) { fs::permissions(p, fs::perms::none); },
          "System error : Permission denied."},
+        // Cut inside the format chunk of the ADPCM wave, where libsndfile reads the sample width.
         {"Truncated", [](const std::string& p) { fs::resize_file(p, 24); },
-         "Error in WAV file. No 'data' chunk marker."},
+         "Error in ADPCM WAV file. Invalid bit width."},
         {"Garbage",
          [](const std::string& p) {
              std::string bytes;
@@ -511,7 +521,8 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
         fault.make(path);
     }
     const auto seen = RunObserved([&](Observations& seen) {
-        ProgramRun& run = ProgramRun::Make(seen);
+        const auto owned = ProgramRun::Make(seen);
+        ProgramRun& run = *owned;
         run.program->Start();
         run.Settle(200);
         run.Click(run.f1().SpeedButton1);
@@ -539,9 +550,9 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
     EXPECT_EQ(Seen(seen, "exit"), "0");
     EXPECT_EQ(Seen(seen, "escaped"), "<not observed>");
     EXPECT_EQ(Seen(seen, "before"), "");
-    EXPECT_EQ(Seen(seen, "box"), fault.box);
-    // Without the folder, every cue fails: from question 5 on the choice's suspense cue reports as well.
+    // Without the folder, every cue fails: from question 5 on the choice's suspense cue reports as well, first.
     const bool suspenseFailsToo = fault.whileRunning && cue.level >= 5 && cue.boxes == 1;
+    EXPECT_EQ(Seen(seen, "box"), (suspenseFailsToo ? std::string("sound/p.wav") : path) + ": " + fault.box);
     EXPECT_EQ(Seen(seen, "boxCount"), std::to_string(cue.boxes + (suspenseFailsToo ? 1 : 0)));
     EXPECT_EQ(Seen(seen, "outcome"), cue.outcome);
     EXPECT_EQ(Seen(seen, "newGame"), "level 1, question shown");

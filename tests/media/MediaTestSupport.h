@@ -2,9 +2,8 @@
 
 #include "WorkingDirectory.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,56 +11,59 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace mediatest {
 
-// The players need a Qt application for the audio backend and its event loop for feeding the sink. It is
-// never destroyed: tearing it down among the exit-time statics races Qt's audio engine, as the program's own
-// application (destroyed at the end of main) does not.
-inline QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "media_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = new QCoreApplication(argc, argv);
-    return *app;
-}
-
-// Qt 6.4's PulseAudio engine is torn down by an exit handler that can crash while its second mainloop thread
-// still dispatches (seen about one run in ten). The tests end the process right after the last test instead,
-// with gtest's verdict as the exit status, so that the crash cannot turn a passing run into a failed one.
-class ExitBeforeQtTeardown : public ::testing::Environment {
+// What the process writes on its standard error while it lives.
+class CapturedStandardError {
   public:
-    void TearDown() override {
-        std::fflush(nullptr);
-        std::_Exit(::testing::UnitTest::GetInstance()->Passed() ? 0 : 1);
+    CapturedStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        std::FILE* file = std::tmpfile();
+        file_ = file;
+        dup2(fileno(file), STDERR_FILENO);
     }
-};
-inline const bool exitBeforeQtTeardown =
-    (::testing::AddGlobalTestEnvironment(new ExitBeforeQtTeardown), true);
+    ~CapturedStandardError() { Restore(); }
+    std::string Restore() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+            std::rewind(file_);
+            char buffer[4096];
+            while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file_)) {
+                text_.append(buffer, n);
+            }
+            std::fclose(file_);
+        }
+        return text_;
+    }
 
-// Turns the event loop until pred holds or timeout passes; returns whether pred held.
+  private:
+    int saved_ = -1;
+    std::FILE* file_ = nullptr;
+    std::string text_;
+};
+
+// Waits until pred holds or timeout passes; returns whether pred held.
 inline bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!pred()) {
         if (std::chrono::steady_clock::now() >= end) {
             return false;
         }
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
-}
-
-// Keeps the event loop turning for a while, so that the sinks are fed meanwhile.
-inline void Spin(std::chrono::milliseconds duration) {
-    WaitFor([] { return false; }, duration);
 }
 
 // A working directory with a folder "sound" holding copies of the delivered cue files.
 class SoundFolder : public testsupport::WorkingDirectory {
   public:
     SoundFolder() {
-        App();
         std::filesystem::create_directory("sound");
         for (const auto& entry : std::filesystem::directory_iterator(KORVELAN_SOUND_DIR)) {
             std::filesystem::copy_file(entry.path(),

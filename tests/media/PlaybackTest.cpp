@@ -1,113 +1,136 @@
 // Real playback through the sound server that the environment names (the test command starts PulseAudio with
-// a null sink). The server is observed from outside with pactl, so these tests see what reached it.
+// a null sink). What reaches the sink is heard from its monitor, after the mixing, so these tests see what a
+// player would hear.
 #include "MediaTestSupport.h"
+#include "SinkMonitor.h"
 
+#include "game/SoundCues.h"
 #include "platform/MediaPlayer.h"
-#include "ui/SoundCues.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sndfile.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
-using mediatest::RunCommand;
-using mediatest::WaitFor;
+using testsupport::SinkMonitor;
 using namespace std::chrono_literals;
 
-// Our streams on the server: sink inputs whose client is this process.
-int OurStreams() {
-    std::string out;
-    if (!RunCommand("pactl list sink-inputs", &out)) {
-        return -1;
-    }
-    const std::string mark = "application.process.id = \"" + std::to_string(getpid()) + "\"";
-    int count = 0;
-    for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1)) {
-        ++count;
-    }
-    return count;
-}
+constexpr double kLow = 600;   // the main window's tone
+constexpr double kHigh = 1500; // the audience window's tone
+constexpr double kOther = 950; // the main window's next cue
+constexpr double kHeard = 1500;
 
-bool SinkRunning() {
-    std::string out;
-    return RunCommand("pactl list sinks short", &out) && out.find("RUNNING") != std::string::npos;
+// A cue of one steady tone at a quarter of the full scale, so that two of them mixed stay below clipping.
+void WriteTone(const std::string& path, double hz, double seconds) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<short> pcm(static_cast<std::size_t>(seconds * info.samplerate));
+    for (std::size_t i = 0; i < pcm.size(); ++i) {
+        pcm[i] = static_cast<short>(8192 * std::sin(2 * M_PI * hz * static_cast<double>(i) / info.samplerate));
+    }
+    sf_write_short(file, pcm.data(), static_cast<sf_count_t>(pcm.size()));
+    sf_close(file);
 }
 
 class Playback : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!RunCommand("pactl info")) {
+        if (!monitor_.Started()) {
             GTEST_SKIP() << "no sound server answers";
         }
+        WriteTone("sound/low.wav", kLow, 2.0);
+        WriteTone("sound/high.wav", kHigh, 2.0);
+        WriteTone("sound/other.wav", kOther, 2.0);
     }
+
+    // The levels of the three tones in the 50 ms that reach the sink from now on.
+    std::vector<double> LevelsNow() {
+        const std::int64_t from = monitor_.Frames();
+        const std::int64_t to = from + SinkMonitor::kRate / 20;
+        EXPECT_TRUE(monitor_.WaitForFrame(to, 2s));
+        const std::vector<double> block = monitor_.Mono(from, to);
+        return {SinkMonitor::Level(block, kLow), SinkMonitor::Level(block, kHigh),
+                SinkMonitor::Level(block, kOther)};
+    }
+
     mediatest::SoundFolder folder_;
+    SinkMonitor monitor_;
 };
 
-TEST_F(Playback, CueReachesTheSinkAndIsConsumed) {
+TEST_F(Playback, DeliveredCueReachesTheSink) {
+    const std::int64_t from = monitor_.Frames();
     platform::MediaPlayer player;
-    ui::PlaySound(player, ui::kSuspenseCue);
+    platform::PlaySound(player, game::kSuspenseCue);
     EXPECT_TRUE(player.IsPlaying());
-    ASSERT_TRUE(
-        WaitFor([&] { return OurStreams() == 1 && SinkRunning() && player.ProcessedMicroseconds() > 0; }, 2s))
-        << "streams " << OurStreams() << ", processed " << player.ProcessedMicroseconds();
-    const auto before = player.ProcessedMicroseconds();
-    // The null sink takes audio in blocks, so consumption is seen over a longer while.
-    EXPECT_TRUE(WaitFor([&] { return player.ProcessedMicroseconds() > before; }, 2s));
+    const auto sound = monitor_.WaitForSound(from, 2s);
+    ASSERT_TRUE(sound.has_value()) << "nothing reached the sink";
+    // And it goes on: the suspense lasts three seconds.
+    EXPECT_TRUE(monitor_.WaitForSound(sound->frame + SinkMonitor::kRate / 2, 2s).has_value());
     EXPECT_TRUE(player.IsPlaying());
 }
 
-TEST_F(Playback, CueEndsAfterItsLengthAndReleasesItsStream) {
+TEST_F(Playback, CuePlaysToItsEndAndThePlayerStaysOpen) {
     platform::MediaPlayer player;
     const auto start = std::chrono::steady_clock::now();
-    ui::PlaySound(player, ui::kFiftyFiftyCue); // 0.75 s
-    ASSERT_TRUE(WaitFor([&] { return OurStreams() == 1; }, 2s));
-    EXPECT_TRUE(WaitFor([&] { return player.ProcessedMicroseconds() > 0; }, 2s));
-    EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }, 2s));
-    // Playing lasts the cue's length, whatever the server reports on the way.
+    platform::PlaySound(player, game::kFiftyFiftyCue); // 0.75 s
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_TRUE(mediatest::WaitFor([&] { return !player.IsPlaying(); }, 3s));
     EXPECT_GE(std::chrono::steady_clock::now() - start, player.Length());
     EXPECT_TRUE(player.IsOpen()); // a finished player stays open on its file
-    EXPECT_TRUE(WaitFor([&] { return OurStreams() == 0; }, 4s));
-    EXPECT_EQ(player.ProcessedMicroseconds(), 0);
+    const std::int64_t after = monitor_.Frames();
+    EXPECT_TRUE(monitor_.WaitForQuiet(after, SinkMonitor::kRate / 4, 2s));
 }
 
-TEST_F(Playback, NewCueCutsOffTheOneThatPlays) {
-    platform::MediaPlayer player;
-    ui::PlaySound(player, ui::kSuspenseCue);
-    ASSERT_TRUE(WaitFor([&] { return OurStreams() == 1 && player.ProcessedMicroseconds() > 0; }, 2s));
-    mediatest::Spin(300ms);
-    ui::PlaySound(player, ui::kBigRightCue);
-    EXPECT_EQ(player.FileName(), "sound\\y2.wav");
-    EXPECT_EQ(player.Frames(), 2.6 * 22050);
-    EXPECT_TRUE(player.IsPlaying());
-    // One stream, the new one, started from the beginning: the suspense stream is gone at once.
-    EXPECT_EQ(OurStreams(), 1);
-    EXPECT_LT(player.ProcessedMicroseconds(), 300000);
-}
-
-TEST_F(Playback, TwoPlayersSoundAtOnceIndependently) {
+TEST_F(Playback, TwoPlayersAreMixedAndNeitherStopsTheOther) {
     platform::MediaPlayer main, audience;
-    ui::PlaySound(main, ui::kSuspenseCue);
-    ui::PlaySound(audience, ui::kAudienceCue);
-    ASSERT_TRUE(WaitFor([&] { return OurStreams() == 2; }, 2s));
-    EXPECT_TRUE(main.IsPlaying());
-    EXPECT_TRUE(audience.IsPlaying());
+    platform::PlaySound(main, "sound\\low.wav");
+    platform::PlaySound(audience, "sound\\high.wav");
+    ASSERT_TRUE(monitor_.WaitForSound(monitor_.Frames(), 2s).has_value());
+    std::this_thread::sleep_for(100ms);
+    std::vector<double> levels = LevelsNow();
+    EXPECT_GT(levels[0], kHeard) << "the main window's cue is not heard";
+    EXPECT_GT(levels[1], kHeard) << "the audience window's cue is not heard";
 
-    // A new cue on the main player cuts off only the main player's cue ...
-    ui::PlaySound(main, ui::kRightCue);
-    EXPECT_TRUE(audience.IsPlaying());
-    EXPECT_EQ(OurStreams(), 2);
-    const auto audienceBefore = audience.ProcessedMicroseconds();
-    EXPECT_TRUE(WaitFor([&] { return audience.ProcessedMicroseconds() > audienceBefore; }, 2s));
+    // A new cue on the main player cuts off only the main player's cue.
+    platform::PlaySound(main, "sound\\other.wav");
+    std::this_thread::sleep_for(100ms);
+    levels = LevelsNow();
+    EXPECT_LT(levels[0], kHeard / 10) << "the cut-off cue still sounds";
+    EXPECT_GT(levels[1], kHeard) << "the audience window's cue stopped with the main window's";
+    EXPECT_GT(levels[2], kHeard) << "the main window's new cue is not heard";
 
-    // ... and a new audience cue leaves the main player's one sounding.
-    const auto mainBefore = main.ProcessedMicroseconds();
-    ui::PlaySound(audience, ui::kAudienceCue);
-    EXPECT_TRUE(main.IsPlaying());
-    EXPECT_TRUE(WaitFor([&] { return main.ProcessedMicroseconds() > mainBefore; }, 2s));
-    EXPECT_EQ(OurStreams(), 2);
+    // And a new audience cue leaves the main player's one sounding.
+    platform::PlaySound(audience, "sound\\high.wav");
+    std::this_thread::sleep_for(100ms);
+    levels = LevelsNow();
+    EXPECT_GT(levels[1], kHeard);
+    EXPECT_GT(levels[2], kHeard);
+}
+
+TEST_F(Playback, CloseCutsTheCueOff) {
+    platform::MediaPlayer player;
+    platform::PlaySound(player, "sound\\low.wav"); // two seconds
+    ASSERT_TRUE(monitor_.WaitForSound(monitor_.Frames(), 2s).has_value());
+    std::this_thread::sleep_for(100ms);
+    ASSERT_GT(LevelsNow()[0], kHeard);
+    player.Close();
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_FALSE(player.IsOpen());
+    // Silent from a tenth of a second after the close on, for good: well over a second of the cue was left.
+    const std::int64_t closed = monitor_.Frames();
+    ASSERT_TRUE(monitor_.WaitForFrame(closed + SinkMonitor::kRate, 3s));
+    const auto heard = monitor_.WaitForSound(closed + SinkMonitor::kRate / 10, 0ms);
+    EXPECT_FALSE(heard.has_value()) << "sound " << (heard ? heard->frame - closed : 0)
+                                    << " frames after the close";
 }
 
 } // namespace

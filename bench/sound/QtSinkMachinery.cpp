@@ -1,4 +1,4 @@
-#include "platform/AudioModule.h"
+#include "QtSinkMachinery.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace platform::audio {
+namespace oldpath::audio {
 namespace {
 
 // Closes a libsndfile handle when it leaves scope, so that every failure path releases the file.
@@ -98,9 +98,10 @@ class QtSndfileMachinery final : public Machinery {
 const QtSndfileMachinery machinery;
 
 } // namespace
-} // namespace platform::audio
 
-extern "C" __attribute__((visibility("default"))) const platform::audio::Machinery*
-korvelan_audio_machinery(int interfaceVersion) {
-    return interfaceVersion == platform::audio::kInterfaceVersion ? &platform::audio::machinery : nullptr;
+
+const Machinery& GetMachinery() {
+    return machinery;
 }
+
+} // namespace oldpath::audio

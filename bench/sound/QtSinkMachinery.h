@@ -1,4 +1,5 @@
 #pragma once
+// Kept for the side-by-side measurement only.
 
 // The sound machinery behind MediaPlayer: decoding with libsndfile, output through Qt Multimedia. The program
 // reaches it through this interface only, so that it can live in a module of its own (korvelan_audio) that is
@@ -13,7 +14,7 @@
 #include <memory>
 #include <string>
 
-namespace platform::audio {
+namespace oldpath::audio {
 
 // Changed whenever a type below changes shape, so that a module left from another build refuses to serve.
 inline constexpr int kInterfaceVersion = 1;
@@ -58,12 +59,4 @@ class Machinery {
     ~Machinery() = default;
 };
 
-// The machinery of this program. Supplied by the binding the program links (in-process, or the module beside
-// the program, loaded on the first call); the result stays valid for the rest of the process. Throws
-// platform::MediaError with a description when the module is missing or unusable, on every call.
-const Machinery& GetMachinery();
-
-} // namespace platform::audio
-
-// The module's one entry point: its machinery when it was built for interfaceVersion, else nullptr.
-extern "C" const platform::audio::Machinery* korvelan_audio_machinery(int interfaceVersion);
+} // namespace oldpath::audio
