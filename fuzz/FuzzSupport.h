@@ -25,6 +25,9 @@ namespace fuzzsupport {
         }                                                                                                    \
     } while (false)
 
+// Ends the run: a step was reached that the invariants rule out.
+#define FUZZ_UNREACHABLE(what) ::fuzzsupport::Fail(what, __FILE__, __LINE__)
+
 // Makes a fresh temporary folder the working directory for the whole process, since the file layer resolves
 // every name against it, and removes it at exit. Call once, from LLVMFuzzerInitialize with its arguments:
 // libFuzzer opens the corpus folders and input files named on the command line only after that, so relative

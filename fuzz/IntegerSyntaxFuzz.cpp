@@ -28,7 +28,8 @@ bool IsWholeField(const std::string& text) {
     if (text.empty() || text.size() > 32) {
         return false;
     }
-    for (unsigned char c : text) {
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
         if (IsBlank(c) || c == 26) {
             return false;
         }

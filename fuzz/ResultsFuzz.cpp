@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (noFile) {
         try {
             quizdata::RecordResult(name, level);
-            FUZZ_CHECK(!"a result was recorded without a results file");
+            FUZZ_UNREACHABLE("a result was recorded without a results file");
         } catch (const quizdata::FileError& e) {
             FUZZ_CHECK(e.Code == 2);
         }

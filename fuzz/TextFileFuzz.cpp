@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(f.mode() == quizdata::TextFile::Mode::Closed);
                 try {
                     quizdata::ReadLine(f);
-                    FUZZ_CHECK(!"a read on a released handle succeeded");
+                    FUZZ_UNREACHABLE("a read on a released handle succeeded");
                 } catch (const quizdata::FileError& again) {
                     FUZZ_CHECK(again.Code == 104);
                 }

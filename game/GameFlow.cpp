@@ -1,6 +1,5 @@
 #include "game/GameFlow.h"
 
-#include "game/SoundCues.h"
 #include "quizdata/ResultsTable.h"
 
 #include <exception>
@@ -18,38 +17,35 @@ constexpr std::uint8_t kNoPanel = 255; // an answer number that no panel, letter
 
 // Enables again, when the scope is left by an error, the timers that were running as it began.
 class ResumeOnFailure {
-public:
-    ResumeOnFailure(GameHost& host, std::initializer_list<TimerId> timers)
-        : host_(host), errors_(std::uncaught_exceptions()) {
+  public:
+    ResumeOnFailure(Clock& clock, std::initializer_list<TimerId> timers)
+        : clock_(clock), errors_(std::uncaught_exceptions()) {
         for (const TimerId id : timers) {
-            if (host_.Timer(id).Enabled()) {
+            if (clock_.Timer(id).Enabled()) {
                 running_[count_++] = id;
             }
         }
     }
     ~ResumeOnFailure() {
         if (std::uncaught_exceptions() > errors_) {
-            for (int i = 0; i < count_; ++i) {
-                host_.Timer(running_[i]).SetEnabled(true);
+            for (std::size_t i = 0; i < count_; ++i) {
+                clock_.Timer(running_[i]).SetEnabled(true);
             }
         }
     }
     ResumeOnFailure(const ResumeOnFailure&) = delete;
     ResumeOnFailure& operator=(const ResumeOnFailure&) = delete;
 
-private:
-    GameHost& host_;
+  private:
+    Clock& clock_;
     int errors_;
-    TimerId running_[6]{};
-    int count_ = 0;
+    std::array<TimerId, TimerCount> running_{};
+    std::size_t count_ = 0;
 };
-
-constexpr LifelineIcon kLifelineIcons[] = {LifelineIcon::Image11, LifelineIcon::Image13,
-                                           LifelineIcon::Image14};
 
 } // namespace
 
-GameFlow::GameFlow(quizdata::QuestionPool& pool, platform::Random& random, GameHost& host)
+GameFlow::GameFlow(quizdata::QuestionPool& pool, platform::Random& random, const Host& host)
     : pool_(pool), random_(random), host_(host) {}
 
 const quizdata::questions& GameFlow::CurrentQuestionRecord() const {
@@ -65,10 +61,10 @@ void GameFlow::FormShow() {
     // A failed load leaves the board unpainted; the next new game and Timer4 paint it.
     pool_.LoadQuestionPool();
     for (int n = 1; n <= 4; ++n) {
-        host_.PaintAnswerPanel(n, PanelLook::PanelPlain);
+        host_.board.PaintAnswerPanel(n, PanelLook::PanelPlain);
     }
-    host_.RestoreLifelineIcons();
-    host_.ClearLadder();
+    host_.board.RestoreLifelineIcons();
+    host_.board.ClearLadder();
 }
 
 void GameFlow::SpeedButton1Click() {
@@ -79,34 +75,54 @@ void GameFlow::SpeedButton1Click() {
     SetTimer(TimerId::Timer3, false);
     SetTimer(TimerId::Timer5, false);
     SetTimer(TimerId::Timer4, true);
-    // A blink cut off mid-way must not leave its count behind: the next blink would start part-way, without
-    // its cue.
-    state_.BlinkTicks = 0;
+    // An audience poll taken just before belongs to the old question: its bars must not fill the new board.
+    SetTimer(TimerId::AudienceTimer1, false);
+    CutBlink();
     nameAskedThisGame_ = false;
 
     if (pool_.RegisterRunsLow()) {
         pool_.ClearUsedRegister();
     }
-    host_.ReseedRandom();
+    host_.clock.ReseedRandom();
     state_.CurrentQuestion = pool_.DrawQuestion(1, random_);
     for (int n = 1; n <= 4; ++n) {
-        host_.PaintAnswerPanel(n, PanelLook::PanelPlain);
+        host_.board.PaintAnswerPanel(n, PanelLook::PanelPlain);
     }
-    state_.FiftyFiftyAvailable = true;
-    state_.PhoneAvailable = true;
-    state_.AudienceAvailable = true;
-    for (const auto icon : kLifelineIcons) {
-        host_.SetLifelineCursor(icon, true);
+    for (const Lifeline lifeline : AllLifelines) {
+        Available(lifeline) = true;
+    }
+    for (const Lifeline lifeline : AllLifelines) {
+        host_.board.SetLifelineCursor(lifeline, true);
     }
     state_.GameStarted = true;
-    host_.RestoreLifelineIcons();
-    host_.ClearLadder();
-    host_.SetAnswerLabelsVisible(true);
+    host_.board.RestoreLifelineIcons();
+    host_.board.ClearLadder();
+    host_.board.SetAnswerLabelsVisible(true);
     state_.Level = 1;
     state_.SelectedAnswer = 0;
-    host_.ShowLadder(1);
+    host_.board.ShowLadder(1);
     EnableTakeMoney(false);
     Show();
+    phase_ = Phase::Waiting;
+}
+
+void GameFlow::ChooseAnswerNumber(int n) {
+    switch (n) {
+    case 1:
+        Label1MouseDown();
+        break;
+    case 2:
+        Label2MouseDown();
+        break;
+    case 3:
+        Label3MouseDown();
+        break;
+    case 4:
+        Label8MouseDown();
+        break;
+    default:
+        break;
+    }
 }
 
 void GameFlow::ChooseAnswer(std::uint8_t k) {
@@ -115,33 +131,41 @@ void GameFlow::ChooseAnswer(std::uint8_t k) {
         return;
     }
     state_.SelectedAnswer = k;
-    host_.PaintAnswerPanel(k, PanelLook::PanelChosen);
+    host_.board.PaintAnswerPanel(k, PanelLook::PanelChosen);
     SetTimer(TimerId::Timer3, true);
+    phase_ = Phase::Suspense;
     if (state_.Level >= 5) {
-        host_.PlaySound(kSuspenseCue);
+        host_.cues.PlaySound(kSuspenseCue);
     }
 }
 
 void GameFlow::Timer3Timer() {
-    if (state_.Level != 0) {
+    const std::uint8_t correct = CurrentQuestionRecord().Correct;
+    const bool right = correct == state_.SelectedAnswer;
+    // Once a wrong answer is revealed the player knows it: taking the money then would beat the fallback.
+    if (!right) {
+        EnableTakeMoney(false);
+    } else if (state_.Level != 0) {
         EnableTakeMoney(true);
     }
     SetTimer(TimerId::Timer3, false);
-    const std::uint8_t correct = CurrentQuestionRecord().Correct;
-    if (correct == state_.SelectedAnswer) {
+    if (right) {
         SetTimer(TimerId::Timer1, true);
+        phase_ = Phase::CorrectBlink;
     } else {
         // A right-answer number of 0 (a faulty pool) would reopen the lost question to choices: keep a number
         // that names no panel instead, so the game ends as lost.
         state_.SelectedAnswer = correct != 0 ? correct : kNoPanel;
         SetTimer(TimerId::Timer2, true);
+        phase_ = Phase::WrongBlink;
     }
 }
 
 void GameFlow::Timer1Timer() {
     if (state_.Level >= kLastQuestion) {
         // Won: Timer1 keeps running, so the win window comes back to the front on every tick.
-        host_.ShowWinWindow();
+        phase_ = Phase::Won;
+        host_.windows.ShowWinWindow();
         return;
     }
     // The cue comes last in its tick: a cue that fails then leaves a tick already counted and painted, so the
@@ -151,25 +175,27 @@ void GameFlow::Timer1Timer() {
     // Already running from the first tick on, so the next question comes 3500 ms after that tick.
     SetTimer(TimerId::Timer5, true);
     ++state_.BlinkTicks;
-    host_.PaintAnswerPanel(state_.SelectedAnswer,
-                           state_.BlinkPhase == 1 ? PanelLook::PanelChosen : PanelLook::PanelLit);
+    host_.board.PaintAnswerPanel(state_.SelectedAnswer,
+                                 state_.BlinkPhase == 1 ? PanelLook::PanelChosen : PanelLook::PanelLit);
     if (state_.BlinkTicks >= kBlinkLength) {
         ++state_.Level;
         state_.BlinkTicks = 0;
         SetTimer(TimerId::Timer1, false);
-        host_.ShowLadder(state_.Level);
-        host_.PaintAnswerPanel(state_.SelectedAnswer, PanelLook::PanelPlain);
+        phase_ = Phase::Pause;
+        host_.board.ShowLadder(state_.Level);
+        host_.board.PaintAnswerPanel(state_.SelectedAnswer, PanelLook::PanelPlain);
         state_.SelectedAnswer = 0;
         Clear();
     }
     if (cue != nullptr) {
-        host_.PlaySound(cue);
+        host_.cues.PlaySound(cue);
     }
 }
 
 void GameFlow::Timer5Timer() {
     SetTimer(TimerId::Timer5, false);
     DrawAndShow(state_.Level <= 5 ? 1 : state_.Level <= 10 ? 2 : 3);
+    phase_ = Phase::Waiting;
 }
 
 void GameFlow::Timer2Timer() {
@@ -177,12 +203,13 @@ void GameFlow::Timer2Timer() {
     const char* cue = state_.BlinkTicks == 0 ? (state_.Level < 5 ? kWrongCue : kBigWrongCue) : nullptr;
     state_.BlinkPhase ^= 1;
     ++state_.BlinkTicks;
-    host_.PaintAnswerPanel(state_.SelectedAnswer,
-                           state_.BlinkPhase == 1 ? PanelLook::PanelPlain : PanelLook::PanelLit);
+    host_.board.PaintAnswerPanel(state_.SelectedAnswer,
+                                 state_.BlinkPhase == 1 ? PanelLook::PanelPlain : PanelLook::PanelLit);
     if (state_.BlinkTicks >= kBlinkLength) {
-        host_.ClearLadder();
+        host_.board.ClearLadder();
         state_.BlinkTicks = 0;
         SetTimer(TimerId::Timer2, false);
+        phase_ = Phase::Lost;
 
         // Guaranteed levels: 11..15 keep 10, 6..10 keep 5; only one of the two applies.
         bool keepsLevel = false;
@@ -196,38 +223,28 @@ void GameFlow::Timer2Timer() {
         if (keepsLevel && !nameAskedThisGame_) {
             nameAskedThisGame_ = true;
             // Level is set before the prompt opens, so Timer4 repaints the kept band while it is open.
-            const std::string name = host_.AskName();
+            const std::string name = host_.windows.AskName();
             if (!name.empty()) {
                 quizdata::RecordResult(name, state_.Level);
             }
         }
         EnableTakeMoney(false);
-        host_.CrossOutLifeline(LifelineIcon::Image11);
-        state_.FiftyFiftyAvailable = false;
-        host_.SetLifelineCursor(LifelineIcon::Image11, false);
-        host_.CrossOutLifeline(LifelineIcon::Image13);
-        state_.PhoneAvailable = false;
-        host_.SetLifelineCursor(LifelineIcon::Image13, false);
-        host_.CrossOutLifeline(LifelineIcon::Image14);
-        state_.AudienceAvailable = false;
-        host_.SetLifelineCursor(LifelineIcon::Image14, false);
+        for (const Lifeline lifeline : AllLifelines) {
+            Retire(lifeline);
+        }
     }
     if (cue != nullptr) {
-        host_.PlaySound(cue);
+        host_.cues.PlaySound(cue);
     }
 }
 
 void GameFlow::Timer4Timer() {
-    if (!state_.AudienceAvailable) {
-        host_.CrossOutLifeline(LifelineIcon::Image14);
+    for (const Lifeline lifeline : {Lifeline::Audience, Lifeline::FiftyFifty, Lifeline::Phone}) {
+        if (!Available(lifeline)) {
+            host_.board.CrossOutLifeline(lifeline);
+        }
     }
-    if (!state_.FiftyFiftyAvailable) {
-        host_.CrossOutLifeline(LifelineIcon::Image11);
-    }
-    if (!state_.PhoneAvailable) {
-        host_.CrossOutLifeline(LifelineIcon::Image13);
-    }
-    host_.ShowLadder(state_.Level);
+    host_.board.ShowLadder(state_.Level);
 }
 
 void GameFlow::SpeedButton2Click() {
@@ -238,15 +255,15 @@ void GameFlow::SpeedButton2Click() {
     // no blink levels up and no next question arrives in the board about to be hidden.
     const bool rightAnswerBlinking = TimerRuns(TimerId::Timer1);
     // Should recording the result fail, the game goes on where it stood: what was pending runs again.
-    const ResumeOnFailure resume(host_, {TimerId::Timer1, TimerId::Timer3, TimerId::Timer5});
+    const ResumeOnFailure resume(host_.clock, {TimerId::Timer1, TimerId::Timer3, TimerId::Timer5});
     SetTimer(TimerId::Timer1, false);
     SetTimer(TimerId::Timer3, false);
     SetTimer(TimerId::Timer5, false);
-    host_.ClearLadder();
-    state_.BlinkTicks = 0;
+    host_.board.ClearLadder();
+    CutBlink();
     SetTimer(TimerId::Timer2, false);
     if (!nameAskedThisGame_) {
-        const std::string name = host_.AskName();
+        const std::string name = host_.windows.AskName();
         if (!name.empty()) {
             // During the right-answer blink (or after the win) question Level has just been answered rightly;
             // otherwise it is still open and the prize is that of the one before.
@@ -257,20 +274,23 @@ void GameFlow::SpeedButton2Click() {
         // Only once the result is safely recorded: after a failure the money can be taken again, with a name.
         nameAskedThisGame_ = true;
     }
+    // A chosen or blinking panel would otherwise stay lit on the emptied board until the next game.
+    host_.board.PaintAnswerPanel(state_.SelectedAnswer, PanelLook::PanelPlain);
     state_.SelectedAnswer = MoneyTaken;
+    phase_ = Phase::MoneyTaken;
     EnableTakeMoney(false);
     Clear();
-    for (const auto icon : kLifelineIcons) {
-        host_.SetLifelineCursor(icon, false);
+    for (const Lifeline lifeline : AllLifelines) {
+        host_.board.SetLifelineCursor(lifeline, false);
     }
-    state_.FiftyFiftyAvailable = false;
-    state_.PhoneAvailable = false;
-    state_.AudienceAvailable = false;
+    for (const Lifeline lifeline : AllLifelines) {
+        Available(lifeline) = false;
+    }
     // With the repaint stopped, the clean icons and the plain ladder painted next stay as they are.
     SetTimer(TimerId::Timer4, false);
-    host_.SetAnswerLabelsVisible(false);
-    host_.RestoreLifelineIcons();
-    host_.ClearLadder();
+    host_.board.SetAnswerLabelsVisible(false);
+    host_.board.RestoreLifelineIcons();
+    host_.board.ClearLadder();
 }
 
 void GameFlow::FormClose() {
@@ -283,18 +303,46 @@ void GameFlow::DrawAndShow(int tier) {
 }
 
 void GameFlow::Show() {
-    host_.ShowQuestion(CurrentQuestionRecord());
+    const quizdata::questions& q = CurrentQuestionRecord();
+    host_.board.ShowQuestion(q);
+    state_.Shown = {!q.Answer1.empty(), !q.Answer2.empty(), !q.Answer3.empty(), !q.Answer4.empty()};
     questionShown_ = true;
 }
 
 void GameFlow::Clear() {
-    host_.ClearQuestion();
+    host_.board.ClearQuestion();
+    state_.Shown = {};
     questionShown_ = false;
 }
 
 void GameFlow::EnableTakeMoney(bool enabled) {
-    host_.SetTakeMoneyEnabled(enabled);
+    host_.board.SetTakeMoneyEnabled(enabled);
     takeMoneyEnabled_ = enabled;
+}
+
+void GameFlow::CutBlink() {
+    // A blink cut off mid-way must leave neither its count nor its phase behind: the next blink would start
+    // part-way, without its cue, or end on the wrong look.
+    state_.BlinkTicks = 0;
+    state_.BlinkPhase = 0;
+}
+
+void GameFlow::Retire(Lifeline lifeline) {
+    host_.board.CrossOutLifeline(lifeline);
+    Available(lifeline) = false;
+    host_.board.SetLifelineCursor(lifeline, false);
+}
+
+bool& GameFlow::Available(Lifeline lifeline) {
+    switch (lifeline) {
+    case Lifeline::FiftyFifty:
+        return state_.FiftyFiftyAvailable;
+    case Lifeline::Phone:
+        return state_.PhoneAvailable;
+    case Lifeline::Audience:
+        break;
+    }
+    return state_.AudienceAvailable;
 }
 
 } // namespace game

@@ -1,7 +1,5 @@
 #include "game/Lifelines.h"
 
-#include "game/SoundCues.h"
-
 namespace game {
 
 namespace {
@@ -18,14 +16,6 @@ std::string LetterText(int n) {
         return {};
     }
     return std::string(1, static_cast<char>(0xC0 + n - 1)) + ".";
-}
-
-ShownSet ReadShownSet(const GameHost& host) {
-    ShownSet shown{};
-    for (int n = 1; n <= 4; ++n) {
-        shown[static_cast<std::size_t>(n - 1)] = !host.AnswerCaption(n).empty();
-    }
-    return shown;
 }
 
 std::uint8_t DrawShownWrongAnswer(platform::Random& random, std::uint8_t correct, const ShownSet& shown) {
@@ -48,17 +38,15 @@ void GameFlow::Image11Click() {
     if (!state_.GameStarted || !state_.FiftyFiftyAvailable) {
         return;
     }
-    for (int n = 1; n <= 4; ++n) {
-        if (host_.AnswerCaption(n).empty()) {
+    for (const bool shown : state_.Shown) {
+        if (!shown) {
             return;
         }
     }
     // The cue first: when it fails the lifeline stays unused and the next click tries again.
-    host_.PlaySound(kFiftyFiftyCue);
-    host_.CrossOutLifeline(LifelineIcon::Image11);
-    state_.FiftyFiftyAvailable = false;
-    host_.SetLifelineCursor(LifelineIcon::Image11, false);
-    host_.ReseedRandom();
+    host_.cues.PlaySound(kFiftyFiftyCue);
+    Retire(Lifeline::FiftyFifty);
+    host_.clock.ReseedRandom();
     const std::uint8_t correct = CurrentQuestionRecord().Correct;
     // Skipping the last one removed makes the two different; skipping the correct one keeps it on the board.
     int removed = 0;
@@ -70,7 +58,8 @@ void GameFlow::Image11Click() {
         }
         ++removed;
         lastRemoved = r;
-        host_.EmptyAnswerCaption(r);
+        state_.Shown[static_cast<std::size_t>(r - 1)] = false;
+        host_.board.EmptyAnswerCaption(r);
     }
 }
 
@@ -79,28 +68,38 @@ void GameFlow::Image13Click() {
     if (!state_.GameStarted || !state_.PhoneAvailable || TimerRuns(TimerId::Timer5)) {
         return;
     }
-    host_.CrossOutLifeline(LifelineIcon::Image13);
-    state_.PhoneAvailable = false;
-    host_.SetLifelineCursor(LifelineIcon::Image13, false);
-    host_.ShowPhoneWindow();
+    Retire(Lifeline::Phone);
+    host_.windows.ShowPhoneWindow();
 }
 
 void GameFlow::Image14Click() {
     if (state_.GameStarted && state_.AudienceAvailable && !TimerRuns(TimerId::Timer5)) {
-        host_.CrossOutLifeline(LifelineIcon::Image14);
-        state_.AudienceAvailable = false;
-        host_.SetLifelineCursor(LifelineIcon::Image14, false);
-        host_.ShowAudienceWindow();
+        Retire(Lifeline::Audience);
+        host_.windows.ShowAudienceWindow();
     }
     // Showing the window has cast the votes already; the bars stay empty until its timer fills them.
     for (int n = 1; n <= 4; ++n) {
-        host_.SetGauge(n, 0);
+        host_.windows.SetGauge(n, 0);
+    }
+}
+
+void GameFlow::LifelineClick(Lifeline lifeline) {
+    switch (lifeline) {
+    case Lifeline::FiftyFifty:
+        Image11Click();
+        break;
+    case Lifeline::Phone:
+        Image13Click();
+        break;
+    case Lifeline::Audience:
+        Image14Click();
+        break;
     }
 }
 
 void PhoneFriend::FormActivate() {
-    const ShownSet shown = ReadShownSet(host_);
-    host_.ReseedRandom();
+    const ShownSet shown = flow_.State().Shown;
+    clock_.ReseedRandom();
     const std::uint8_t correct = flow_.CurrentQuestionRecord().Correct;
     std::uint8_t named = correct;
     if (random_.Draw(2) != 0) {
@@ -112,14 +111,14 @@ void PhoneFriend::FormActivate() {
     }
     // A question whose Correct is not 1..4 may leave nothing to name; the label then keeps its text.
     if (IsAnswerNumber(named)) {
-        host_.SetPhoneAnswer(LetterText(named));
+        windows_.SetPhoneAnswer(LetterText(named));
     }
 }
 
 void AudiencePoll::FormActivate() {
     AudienceVotes.fill(0);
-    const ShownSet shown = ReadShownSet(host_);
-    host_.ReseedRandom();
+    const ShownSet shown = flow_.State().Shown;
+    host_.clock.ReseedRandom();
     const std::uint8_t correct = flow_.CurrentQuestionRecord().Correct;
     for (int vote = 0; vote < 100; ++vote) {
         std::uint8_t target = correct;
@@ -134,15 +133,15 @@ void AudiencePoll::FormActivate() {
             ++AudienceVotes[static_cast<std::size_t>(target - 1)];
         }
         // Enabling the running timer leaves it alone: the bars fill one interval after the first vote.
-        host_.Timer(TimerId::AudienceTimer1).SetEnabled(true);
+        host_.clock.Timer(TimerId::AudienceTimer1).SetEnabled(true);
     }
 }
 
 void AudiencePoll::Timer1Timer() {
-    host_.Timer(TimerId::AudienceTimer1).SetEnabled(false);
-    host_.PlayAudienceSound(kAudienceCue);
+    host_.clock.Timer(TimerId::AudienceTimer1).SetEnabled(false);
+    host_.cues.PlayAudienceSound(kAudienceCue);
     for (int n = 1; n <= 4; ++n) {
-        host_.SetGauge(n, Votes(n));
+        host_.windows.SetGauge(n, Votes(n));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/GameFlow.h"
-#include "game/GameHost.h"
+#include "game/Host.h"
 #include "platform/Random.h"
 
 #include <array>
@@ -13,20 +13,16 @@ namespace game {
 // The letter text of answer n: "ა." "ბ." "გ." "დ." (GEORGIAN-PS) for 1..4; empty for any other number.
 std::string LetterText(int n);
 
-// Which answers the board still shows: element n - 1 is true when the caption of answer label n is non-empty.
-using ShownSet = std::array<bool, 4>;
-ShownSet ReadShownSet(const GameHost& host);
-
 // Draws, as the friend and the audience do, a wrong answer still shown: Draw(5) again and again until it is
 // neither 0 nor correct and is shown. Returns 0 without drawing when no such answer exists, so the draw ends.
 std::uint8_t DrawShownWrongAnswer(platform::Random& random, std::uint8_t correct, const ShownSet& shown);
 
 // The phone window's logic: the friend's answer, drawn anew on every activation of the window, for the
-// question then on the board and the answer texts then shown.
+// question then on the board and the answers then shown.
 class PhoneFriend {
   public:
-    PhoneFriend(const GameFlow& flow, platform::Random& random, GameHost& host)
-        : flow_(flow), random_(random), host_(host) {}
+    PhoneFriend(const GameFlow& flow, platform::Random& random, Windows& windows, Clock& clock)
+        : flow_(flow), random_(random), windows_(windows), clock_(clock) {}
     PhoneFriend(const PhoneFriend&) = delete;
     PhoneFriend& operator=(const PhoneFriend&) = delete;
 
@@ -37,14 +33,15 @@ class PhoneFriend {
   private:
     const GameFlow& flow_;
     platform::Random& random_;
-    GameHost& host_;
+    Windows& windows_;
+    Clock& clock_;
 };
 
 // The audience window's logic: 100 votes cast on every activation, shown on the bars one timer interval
 // later.
 class AudiencePoll {
   public:
-    AudiencePoll(const GameFlow& flow, platform::Random& random, GameHost& host)
+    AudiencePoll(const GameFlow& flow, platform::Random& random, const Host& host)
         : flow_(flow), random_(random), host_(host) {}
     AudiencePoll(const AudiencePoll&) = delete;
     AudiencePoll& operator=(const AudiencePoll&) = delete;
@@ -65,7 +62,7 @@ class AudiencePoll {
   private:
     const GameFlow& flow_;
     platform::Random& random_;
-    GameHost& host_;
+    Host host_;
 };
 
 } // namespace game

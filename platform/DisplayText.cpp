@@ -42,7 +42,11 @@ std::string FromDisplay(const QString& shown) {
 
 void InstallGeorgianFont() {
     if (!HasNativeGeoTimes()) {
-        QFont::insertSubstitutions(GeorgianFontFamily, QStringList{"BPG Gorda GPL&GNU", "DejaVu Serif"});
+        QStringList substitutes;
+        for (const QLatin1String family : GeorgianFontSubstitutes) {
+            substitutes.append(family);
+        }
+        QFont::insertSubstitutions(GeorgianFontFamily, substitutes);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <string>
 
 namespace platform {
@@ -23,6 +24,9 @@ bool HasNativeGeoTimes();
 // Forces the answer of HasNativeGeoTimes (for tests); resets with std::nullopt-like -1.
 void OverrideNativeGeoTimes(int hasIt);
 
-inline constexpr const char* GeorgianFontFamily = "Geo_Times";
+inline constexpr QLatin1String GeorgianFontFamily{"Geo_Times"};
+// The installed serifs that stand in for it, best first.
+inline constexpr std::array<QLatin1String, 2> GeorgianFontSubstitutes{QLatin1String{"BPG Gorda GPL&GNU"},
+                                                                      QLatin1String{"DejaVu Serif"}};
 
 } // namespace platform

@@ -48,7 +48,8 @@ void ShowErrorBox(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, ErrorBoxCaption(ProgramPath()), ToDisplay(ErrorBoxText(message)),
                     QMessageBox::Ok);
     box.setObjectName(kErrorBoxName);
-    // Messages may quote file text: show it as written, never as markup, and in the font that shows the bytes.
+    // Messages may quote file text: show it as written, never as markup, and in the font that shows the
+    // bytes.
     box.setTextFormat(Qt::PlainText);
     if (HasNativeGeoTimes()) {
         box.setFont(QFont(GeorgianFontFamily));

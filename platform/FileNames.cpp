@@ -14,7 +14,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
         if (lower(a[i]) != lower(b[i])) {
             return false;
         }
@@ -66,7 +66,7 @@ ResolvedName ResolveFileName(const std::string& name) {
     std::string dir;
     std::size_t first = 0;
     if (!name.empty() && (name[0] == '/' || name[0] == '\\')) {
-        dir = "/";
+        dir.assign(1, '/'); // not `dir = "/"`: GCC 12 then warns of an overlapping copy that cannot happen
         first = 1;
     }
     auto join = [](const std::string& d, const std::string& p) {

@@ -260,10 +260,6 @@ std::string OpenPath(const std::string& name) {
     return path;
 }
 
-// The player's error: the path, so that the player can tell which file to restore, then libsndfile's text.
-[[noreturn]] void Fail(const std::string& path, const char* description) {
-    throw MediaError(path + ": " + description);
-}
 
 } // namespace
 
@@ -322,10 +318,10 @@ void MediaPlayer::Open() {
     SF_INFO info{};
     SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file) {
-        Fail(path, sf_strerror(nullptr));
+        throw MediaError(sf_strerror(nullptr));
     }
     if (info.channels <= 0 || info.samplerate <= 0) {
-        Fail(path, sf_error_number(SF_ERR_UNRECOGNISED_FORMAT));
+        throw MediaError(sf_error_number(SF_ERR_UNRECOGNISED_FORMAT));
     }
 
     // Read in blocks rather than trusting the header's frame count for one allocation: a damaged header may
@@ -355,7 +351,7 @@ void MediaPlayer::Open() {
         frames += got;
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
-        Fail(path, sf_strerror(file.get()));
+        throw MediaError(sf_strerror(file.get()));
     }
     pcm_ = std::move(pcm);
     frames_ = frames;

@@ -12,8 +12,8 @@ namespace platform {
 
 class SoundOutput;
 
-// Raised when a sound file cannot be opened or decoded. what() is the file's path as the game looked for it,
-// then libsndfile's own description of the failure: "sound/p.wav: System error : No such file or directory."
+// Raised when a sound file cannot be opened or decoded; what() is libsndfile's own description of the failure
+// ("System error : No such file or directory.", "Format not recognised.", ...).
 class MediaError : public AppError {
   public:
     using AppError::AppError;
@@ -46,7 +46,7 @@ class MediaPlayer {
 
     // Closes the player if it is open, then opens the file named by FileName() with libsndfile and decodes
     // all of it. Throws MediaError when the file is missing (or a folder of its name is), unreadable or no
-    // sound file libsndfile knows; the player then stays closed. Guarantees on success: IsOpen(), Frames(),
+    // sound file libsndfile knows, with libsndfile's message; the player then stays closed. Guarantees on success: IsOpen(), Frames(),
     // SampleRate() and Channels() describe the file, nothing plays yet.
     void Open();
 

@@ -1,12 +1,8 @@
 # The platform layer over Qt 6 Widgets, and the media player over libsndfile and OpenAL Soft.
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
-pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 
 add_library(platform STATIC DisplayText.cpp MediaPlayer.cpp MediaPlayer.h)
 set_target_properties(platform PROPERTIES AUTOMOC ON)
 target_link_libraries(platform PUBLIC platform_base quizdata Qt6::Widgets PRIVATE PkgConfig::SNDFILE PkgConfig::OPENAL)
 
 # Timers, error display, name prompt, gauge and window activation.
-include(${CMAKE_CURRENT_SOURCE_DIR}/Widgets.cmake OPTIONAL)
+include(${CMAKE_CURRENT_SOURCE_DIR}/Widgets.cmake)

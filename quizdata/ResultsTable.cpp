@@ -1,6 +1,6 @@
 #include "quizdata/ResultsTable.h"
 
-#include <array>
+#include "quizdata/Prizes.h"
 
 namespace quizdata {
 namespace {
@@ -10,12 +10,8 @@ constexpr const char* ResultsFile = "results.txt";
 } // namespace
 
 std::string PrizeText(std::uint8_t level) {
-    static const std::array<const char*, 16> prizes = {
-        "00.000", "20",    "30",    "40",    "50",    "100",   "200",    "400",
-        "800",    "1.200", "1.500", "3.000", "4.000", "8.000", "15.000", "20.000",
-    };
-    if (level < prizes.size()) {
-        return std::string(prizes[level]) + "  ";
+    if (level < Prizes.size()) {
+        return std::string(Prizes[level]) + "  ";
     }
     return std::to_string(level) + "  ";
 }
@@ -40,9 +36,9 @@ void RecordResult(const std::string& name, std::uint8_t level) {
     for (ResultEntry& entry : table) {
         entry = ReadResultEntry(f);
     }
-    for (int i = 0; i < ResultRows; ++i) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
         if (table[i].level < level) {
-            for (int j = ResultRows - 1; j > i; --j) {
+            for (std::size_t j = table.size() - 1; j > i; --j) {
                 table[j] = std::move(table[j - 1]);
             }
             std::string clean = name;

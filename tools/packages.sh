@@ -11,6 +11,7 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick
     pulseaudio pulseaudio-utils sox
     desktop-file-utils
+    clang-format
 )
 if [[ "${1:-}" == "--with-analysis" ]]; then
     packages+=(clang-14 libclang-rt-14-dev)

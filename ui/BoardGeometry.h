@@ -62,12 +62,6 @@ inline constexpr std::array<Rect, 15> LadderBand{{
     {0, 13, 137, 36},
 }};
 
-// Prize texts from level 1 up, in the digits the ladder shows.
-inline constexpr std::array<const char*, 15> LadderPrizes{
-    "20",    "30",    "40",    "50",    "100",   "200",    "400",    "800",
-    "1.200", "1.500", "3.000", "4.000", "8.000", "15.000", "20.000",
-};
-
 // Each prize's last pixel column.
 inline constexpr int LadderPrizeRightColumn = 114;
 
@@ -85,6 +79,19 @@ struct Line {
 };
 inline constexpr std::array<Line, 2> CrossLines{{{4, 4, 56, 58}, {4, 58, 56, 4}}};
 inline constexpr int CrossPenWidth = 2;
+
+// The texts on the board, which the main window lays out and the question tool measures questions against.
+// The question box (RichEdit1) at (left, top) of the window, its character height and line pitch in pixels.
+inline constexpr Rect QuestionBox{47, 267, 47 + 361, 267 + 37};
+inline constexpr int QuestionPixelSize = 16;
+inline constexpr int QuestionLinePitch = 18;
+// Two lines of the question fit the box.
+inline constexpr int QuestionMaxLines = 2;
+// The answers' character height, and the widest answer that keeps clear of its panel's right edge.
+inline constexpr int AnswerPixelSize = 13;
+inline constexpr int AnswerMaxWidth = 150;
+// The answer letters (ა. ბ. გ. დ.), bold.
+inline constexpr int LetterPixelSize = 16;
 
 // Width of every bright green frame and outline line.
 inline constexpr int LineWidth = 3;

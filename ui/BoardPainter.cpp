@@ -20,7 +20,7 @@ namespace {
 
 QImage LoadPicture(const char* name, g::Size size) {
     InitPictureResources(); // registering twice is harmless
-    QImage image(QString(":/pictures/") + name);
+    QImage image(QStringLiteral(":/pictures/") + QString::fromLatin1(name));
     if (image.isNull() || image.width() != size.width || image.height() != size.height)
         throw std::logic_error(std::string("picture resource missing or of the wrong size: ") + name);
     return image.convertToFormat(QImage::Format_RGB32);
@@ -49,10 +49,10 @@ void CopyRect(QImage& target, int x, int y, const QImage& source, const g::Rect&
                     source.constScanLine(from.top + row) + std::size_t(from.left) * 4, rowBytes);
 }
 
-constexpr std::array<Display, 3> IconDisplays{Display::FiftyFiftyIcon, Display::PhoneIcon,
-                                              Display::AudienceIcon};
-static_assert(int(game::LifelineIcon::Image11) == 0 && int(game::LifelineIcon::Image13) == 1 &&
-              int(game::LifelineIcon::Image14) == 2);
+constexpr std::array<Display, game::LifelineCount> IconDisplays{Display::FiftyFiftyIcon, Display::PhoneIcon,
+                                                                Display::AudienceIcon};
+static_assert(BoardPainter::IconDisplay(game::Lifeline::Phone) == Display::PhoneIcon &&
+              BoardPainter::IconDisplay(game::Lifeline::Audience) == Display::AudienceIcon);
 
 } // namespace
 
@@ -69,7 +69,8 @@ BoardPainter::BoardPainter()
                   LoadPicture("icon_phone.bmp", g::LifelineIconSize),
                   LoadPicture("icon_audience.bmp", g::LifelineIconSize)} {
     for (int answer = 0; answer < 4; ++answer)
-        displays_[answer] = NewDisplay(g::AnswerSource[answer].Width(), g::AnswerSource[answer].Height());
+        displays_[std::size_t(answer)] = NewDisplay(g::AnswerSource[std::size_t(answer)].Width(),
+                                                    g::AnswerSource[std::size_t(answer)].Height());
     displays_[std::size_t(Display::Ladder)] = NewDisplay(g::LadderSize.width, g::LadderSize.height);
     for (Display icon : IconDisplays)
         displays_[std::size_t(icon)] = NewDisplay(g::LifelineIconSize.width, g::LifelineIconSize.height);
@@ -103,13 +104,13 @@ bool BoardPainter::ClearLadder() {
     return ShowLadder(0);
 }
 
-bool BoardPainter::CrossOutLifeline(game::LifelineIcon icon) {
-    bool& crossed = crossed_[std::size_t(icon)];
+bool BoardPainter::CrossOutLifeline(game::Lifeline lifeline) {
+    bool& crossed = crossed_[game::Index(lifeline)];
     if (crossed) {
         return false;
     }
     crossed = true;
-    const Display display = IconDisplay(icon);
+    const Display display = IconDisplay(lifeline);
     QImage& image = displays_[std::size_t(display)];
     {
         QPainter painter(&image);

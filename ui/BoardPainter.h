@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameHost.h"
+#include "game/Board.h"
 
 #include <QImage>
 #include <array>
@@ -48,9 +48,10 @@ class BoardPainter {
     // ShowLadder with no band lit; the same return.
     bool ClearLadder();
 
-    // Draws the red 2-pixel cross over the icon's display; drawing it twice looks the same as once, so a cross
-    // already there is not drawn again. Returns whether the display changed (the repaint tick asks every 100 ms).
-    bool CrossOutLifeline(game::LifelineIcon icon);
+    // Draws the red 2-pixel cross over the icon's display; drawing it twice looks the same as once, so a
+    // cross already there is not drawn again. Returns whether the display changed (the repaint tick asks
+    // every 100 ms).
+    bool CrossOutLifeline(game::Lifeline lifeline);
 
     // Copies the three clean icons onto their displays, removing any cross.
     void RestoreLifelineIcons();
@@ -61,9 +62,9 @@ class BoardPainter {
     // Requires: answer 1..4.
     const QImage& AnswerPanel(int answer) const { return displays_[std::size_t(answer - 1)]; }
     const QImage& Ladder() const { return Image(Display::Ladder); }
-    const QImage& LifelineIcon(game::LifelineIcon icon) const { return Image(IconDisplay(icon)); }
-    static Display IconDisplay(game::LifelineIcon icon) {
-        return Display(std::size_t(Display::FiftyFiftyIcon) + std::size_t(icon));
+    const QImage& LifelineIcon(game::Lifeline lifeline) const { return Image(IconDisplay(lifeline)); }
+    static constexpr Display IconDisplay(game::Lifeline lifeline) {
+        return Display(std::size_t(Display::FiftyFiftyIcon) + game::Index(lifeline));
     }
 
     // Called with the display after each operation that drew on it, so a window can repaint it. Replaces any
@@ -84,10 +85,10 @@ class BoardPainter {
     std::array<QImage, 3> sheets_;
     QImage plainLadder_;
     QImage litLadder_;
-    std::array<QImage, 3> cleanIcons_;
+    std::array<QImage, game::LifelineCount> cleanIcons_;
     std::array<QImage, DisplayCount> displays_;
     std::function<void(Display)> changed_;
-    std::array<bool, 3> crossed_{}; // the icon displays that show their cross
+    std::array<bool, game::LifelineCount> crossed_{}; // the icon displays that show their cross
     int shownBand_ = -1; // the level whose band the ladder display shows, 0 none, -1 not painted yet
 };
 

@@ -69,7 +69,7 @@ QTextEdit* MakeTextBox(QWidget* parent, int x, int y, int w, int h, int pixels, 
 
 void SetBoxText(QTextEdit* box, const std::string& georgianPs, int linePitch) {
     QString text = Shown(georgianPs);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box->setPlainText(text);
     QTextCursor cursor(box->document());
     cursor.select(QTextCursor::Document);

@@ -1,7 +1,6 @@
 # Painting of the board from the delivered pictures, compiled in as resources under :/pictures/ (see
 # assets/pictures.qrc). The generated source goes straight into ui; BoardPainter pulls it in with
 # Q_INIT_RESOURCE, so the linker keeps it although nothing else refers to it.
-find_package(Qt6 REQUIRED COMPONENTS Core)
 qt_add_resources(korvelan_picture_sources ${PROJECT_SOURCE_DIR}/assets/pictures.qrc)
 target_sources(ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/BoardGeometry.h

@@ -30,7 +30,7 @@ class Program::TimerAdapter : public game::GameTimer {
 };
 
 Program::Program()
-    : flow_(pool_, random_, *this), phone_(flow_, random_, *this), audience_(flow_, random_, *this),
+    : flow_(pool_, random_, Host()), phone_(flow_, random_, *this, *this), audience_(flow_, random_, Host()),
       win_(*this) {
     form1_ = std::make_unique<TForm1>();
     form2_ = std::make_unique<TForm2>();
@@ -45,8 +45,8 @@ Program::~Program() = default;
 
 namespace {
 
-// Every handler the windows forward runs guarded: an error leaving it is shown by the error box, queued, and never
-// unwinds through Qt's event delivery, which is not built to pass exceptions on.
+// Every handler the windows forward runs guarded: an error leaving it is shown by the error box, queued, and
+// never unwinds through Qt's event delivery, which is not built to pass exceptions on.
 std::function<void()> Guarded(std::function<void()> handler) {
     return [handler = std::move(handler)] { platform::RunGuarded(handler); };
 }
@@ -62,8 +62,8 @@ void Program::Wire() {
         f.AnswerPanel(n)->SetImage(&painter_.AnswerPanel(n));
     }
     f.Image9->SetImage(&painter_.Ladder());
-    for (int i = 0; i < 3; ++i) {
-        f.LifelineIcon(i)->SetImage(&painter_.LifelineIcon(static_cast<game::LifelineIcon>(i)));
+    for (const game::Lifeline lifeline : game::AllLifelines) {
+        f.LifelineIcon(lifeline)->SetImage(&painter_.LifelineIcon(lifeline));
     }
 
     f.onFormShow = Guarded([this] { flow_.FormShow(); });
@@ -73,10 +73,10 @@ void Program::Wire() {
     f.onBestResults = Guarded([this] { SpeedButton3Click(); });
     f.onAbout = Guarded([this] { SpeedButton4Click(); });
     f.onAnswer = [this](int answer) {
-        platform::RunGuarded([this, answer] { Choose(answer); });
+        platform::RunGuarded([this, answer] { flow_.ChooseAnswerNumber(answer); });
     };
-    f.onLifeline = [this](int icon) {
-        platform::RunGuarded([this, icon] { UseLifeline(icon); });
+    f.onLifeline = [this](game::Lifeline lifeline) {
+        platform::RunGuarded([this, lifeline] { flow_.LifelineClick(lifeline); });
     };
     for (auto [timer, handler] : {std::pair{f.Timer1, &game::GameFlow::Timer1Timer},
                                   std::pair{f.Timer2, &game::GameFlow::Timer2Timer},
@@ -87,43 +87,17 @@ void Program::Wire() {
     }
     form4_->Timer1->SetOnTick(Guarded([this] { audience_.Timer1Timer(); }));
 
-    timers_[0] = std::make_unique<TimerAdapter>(*f.Timer1);
-    timers_[1] = std::make_unique<TimerAdapter>(*f.Timer2);
-    timers_[2] = std::make_unique<TimerAdapter>(*f.Timer3);
-    timers_[3] = std::make_unique<TimerAdapter>(*f.Timer4);
-    timers_[4] = std::make_unique<TimerAdapter>(*f.Timer5);
-    timers_[5] = std::make_unique<TimerAdapter>(*form4_->Timer1);
+    using game::TimerId;
+    for (auto [id, timer] :
+         {std::pair{TimerId::Timer1, f.Timer1}, std::pair{TimerId::Timer2, f.Timer2},
+          std::pair{TimerId::Timer3, f.Timer3}, std::pair{TimerId::Timer4, f.Timer4},
+          std::pair{TimerId::Timer5, f.Timer5}, std::pair{TimerId::AudienceTimer1, form4_->Timer1}}) {
+        timers_[static_cast<std::size_t>(id)] = std::make_unique<TimerAdapter>(*timer);
+    }
 
     platform::OnWindowActivate(form3_.get(), [this] { phone_.FormActivate(); });
     platform::OnWindowActivate(form4_.get(), [this] { audience_.FormActivate(); });
     form7_->onClose = Guarded([this] { win_.FormClose(); });
-}
-
-void Program::Choose(int answer) {
-    switch (answer) {
-    case 1:
-        flow_.Label1MouseDown();
-        break;
-    case 2:
-        flow_.Label2MouseDown();
-        break;
-    case 3:
-        flow_.Label3MouseDown();
-        break;
-    default:
-        flow_.Label8MouseDown();
-        break;
-    }
-}
-
-void Program::UseLifeline(int icon) {
-    if (icon == 0) {
-        flow_.Image11Click();
-    } else if (icon == 1) {
-        flow_.Image13Click();
-    } else {
-        flow_.Image14Click();
-    }
 }
 
 void Program::Start() {
@@ -153,10 +127,6 @@ void Program::ClearQuestion() {
     form1_->ClearQuestion();
 }
 
-std::string Program::AnswerCaption(int n) const {
-    return form1_->AnswerCaption(n);
-}
-
 void Program::EmptyAnswerCaption(int n) {
     form1_->SetAnswerCaption(n, std::string());
 }
@@ -180,16 +150,16 @@ void Program::ClearLadder() {
     }
 }
 
-void Program::CrossOutLifeline(game::LifelineIcon icon) {
-    if (painter_.CrossOutLifeline(icon)) {
-        form1_->LifelineIcon(static_cast<int>(icon))->Changed();
+void Program::CrossOutLifeline(game::Lifeline lifeline) {
+    if (painter_.CrossOutLifeline(lifeline)) {
+        form1_->LifelineIcon(lifeline)->Changed();
     }
 }
 
 void Program::RestoreLifelineIcons() {
     painter_.RestoreLifelineIcons();
-    for (int i = 0; i < 3; ++i) {
-        form1_->LifelineIcon(i)->Changed();
+    for (const game::Lifeline lifeline : game::AllLifelines) {
+        form1_->LifelineIcon(lifeline)->Changed();
     }
 }
 
@@ -201,8 +171,8 @@ void Program::SetTakeMoneyEnabled(bool enabled) {
     form1_->SetTakeMoneyEnabled(enabled);
 }
 
-void Program::SetLifelineCursor(game::LifelineIcon icon, bool usable) {
-    form1_->SetLifelineCursor(static_cast<int>(icon), usable);
+void Program::SetLifelineCursor(game::Lifeline lifeline, bool usable) {
+    form1_->SetLifelineCursor(lifeline, usable);
 }
 
 void Program::PlaySound(const std::string& file) {
@@ -244,7 +214,7 @@ void Program::SetGauge(int n, int value) {
 }
 
 game::GameTimer& Program::Timer(game::TimerId id) {
-    return *timers_[static_cast<int>(id)];
+    return *timers_[static_cast<std::size_t>(id)];
 }
 
 void Program::ReseedRandom() {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "game/GameFlow.h"
-#include "game/GameHost.h"
+#include "game/Host.h"
 #include "game/Lifelines.h"
 #include "platform/Random.h"
 #include "quizdata/QuestionPool.h"
 #include "ui/BoardPainter.h"
 
+#include <array>
 #include <memory>
 
 namespace platform {
@@ -23,9 +24,10 @@ class TForm6;
 class TForm7;
 
 // The whole program: its six windows, created in the order main, results, phone, audience, about, win; the
-// game logic; and the wiring between them. It is the game's host: the board operations reach the main window
-// and its pictures, the timers are the windows' own, the sounds their players'.
-class Program : public game::GameHost {
+// game logic; and the wiring between them. It stands for everything the game reaches outside its rules: the
+// board operations reach the main window and its pictures, the cues the windows' players, the prompts and
+// windows the secondary windows, the timers are the windows' own.
+class Program : public game::Board, public game::Cues, public game::Windows, public game::Clock {
   public:
     Program();
     ~Program() override;
@@ -52,21 +54,22 @@ class Program : public game::GameHost {
     // The about button: shows the about window.
     void SpeedButton4Click();
 
-    // game::GameHost
+    // game::Board
     void ShowQuestion(const quizdata::questions& q) override;
     void ClearQuestion() override;
-    std::string AnswerCaption(int n) const override;
     void EmptyAnswerCaption(int n) override;
+    void SetAnswerLabelsVisible(bool visible) override;
     void PaintAnswerPanel(int n, game::PanelLook look) override;
     void ShowLadder(std::uint8_t level) override;
     void ClearLadder() override;
-    void CrossOutLifeline(game::LifelineIcon icon) override;
+    void CrossOutLifeline(game::Lifeline lifeline) override;
     void RestoreLifelineIcons() override;
-    void SetAnswerLabelsVisible(bool visible) override;
+    void SetLifelineCursor(game::Lifeline lifeline, bool usable) override;
     void SetTakeMoneyEnabled(bool enabled) override;
-    void SetLifelineCursor(game::LifelineIcon icon, bool usable) override;
+    // game::Cues
     void PlaySound(const std::string& file) override;
     void PlayAudienceSound(const std::string& file) override;
+    // game::Windows
     std::string AskName() override;
     void ShowWinWindow() override;
     void CloseMainWindow() override;
@@ -74,14 +77,14 @@ class Program : public game::GameHost {
     void SetPhoneAnswer(const std::string& letter) override;
     void ShowAudienceWindow() override;
     void SetGauge(int n, int value) override;
+    // game::Clock
     game::GameTimer& Timer(game::TimerId id) override;
     void ReseedRandom() override;
 
   private:
     class TimerAdapter;
     void Wire();
-    void Choose(int answer);     // answer 1..4 to its handler
-    void UseLifeline(int icon);  // 0 50:50, 1 phone, 2 audience
+    game::Host Host() { return {*this, *this, *this, *this}; }
 
     quizdata::QuestionPool pool_;
     platform::Random random_;
@@ -92,7 +95,7 @@ class Program : public game::GameHost {
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<TForm6> form6_;
     std::unique_ptr<TForm7> form7_;
-    std::unique_ptr<TimerAdapter> timers_[6];
+    std::array<std::unique_ptr<TimerAdapter>, game::TimerCount> timers_;
     game::GameFlow flow_;
     game::PhoneFriend phone_;
     game::AudiencePoll audience_;

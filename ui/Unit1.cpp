@@ -1,6 +1,8 @@
 #include "ui/Unit1.h"
 
+#include "game/Clock.h"
 #include "platform/ErrorDisplay.h"
+#include "ui/BoardGeometry.h"
 #include "ui/FormStyle.h"
 
 #include <QApplication>
@@ -38,11 +40,11 @@ PressLabel* AnswerLabel(QWidget* parent, int x, int y, const std::string& captio
 }
 
 PressLabel* AnswerText(QWidget* parent, int x, int y) {
-    return AnswerLabel(parent, x, y, "000", 13, Qt::white, false);
+    return AnswerLabel(parent, x, y, "000", geometry::AnswerPixelSize, Qt::white, false);
 }
 
 PressLabel* AnswerLetter(QWidget* parent, int x, int y, const char* letter) {
-    return AnswerLabel(parent, x, y, Ps(letter), 16, QColor(255, 0, 0), true);
+    return AnswerLabel(parent, x, y, Ps(letter), geometry::LetterPixelSize, QColor(255, 0, 0), true);
 }
 
 QPushButton* Button(QWidget* parent, int x, int width, const char* caption) {
@@ -58,7 +60,7 @@ QPushButton* Button(QWidget* parent, int x, int width, const char* caption) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowTitle("Korvelan 20.000 (v1.30 Alpha)");
+    setWindowTitle(QStringLiteral("Korvelan 20.000 (v1.30 Alpha)"));
     setFixedSize(598, 404);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
@@ -88,17 +90,20 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Image13 = new ImageView(this, 8, 104, nullptr);
     Image14 = new ImageView(this, 8, 176, nullptr);
     for (ImageView* icon : {Image11, Image13, Image14}) {
-        icon->resize(60, 62);
+        icon->resize(geometry::LifelineIconSize.width, geometry::LifelineIconSize.height);
         icon->setCursor(Qt::ForbiddenCursor);
     }
-    Image2->resize(221, 35);
-    Image3->resize(224, 35);
-    Image4->resize(221, 36);
-    Image5->resize(224, 36);
-    Image9->resize(137, 390);
+    // Each panel is exactly its region of the sheet.
+    for (int n = 1; n <= 4; ++n) {
+        const geometry::Rect& region = geometry::AnswerSource[static_cast<std::size_t>(n - 1)];
+        AnswerPanel(n)->resize(region.Width(), region.Height());
+    }
+    Image9->resize(geometry::LadderSize.width, geometry::LadderSize.height);
     Image18 = new ImageView(this, 192, 24, nullptr);
 
-    RichEdit1 = MakeTextBox(this, 47, 267, 361, 37, 16, Qt::white);
+    constexpr geometry::Rect box = geometry::QuestionBox;
+    RichEdit1 = MakeTextBox(this, box.left, box.top, box.Width(), box.Height(), geometry::QuestionPixelSize,
+                            Qt::white);
 
     connect(SpeedButton1, &QPushButton::clicked, this, [this] {
         if (onNewGame)
@@ -125,21 +130,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
             }
         };
     }
-    const std::array<ImageView*, 3> icons{Image11, Image13, Image14};
-    for (int i = 0; i < 3; ++i) {
-        icons[static_cast<std::size_t>(i)]->onClick = [this, i] {
+    for (const game::Lifeline lifeline : game::AllLifelines) {
+        LifelineIcon(lifeline)->onClick = [this, lifeline] {
             if (onLifeline) {
-                onLifeline(i);
+                onLifeline(lifeline);
             }
         };
     }
 
-    Timer1 = new platform::GameTimer(80, nullptr, this);
-    Timer2 = new platform::GameTimer(80, nullptr, this);
-    Timer3 = new platform::GameTimer(1500, nullptr, this);
-    Timer4 = new platform::GameTimer(100, nullptr, this);
-    Timer5 = new platform::GameTimer(3500, nullptr, this);
-    Timer4->SetEnabled(true); // the periodic repaint runs from creation
+    using game::TimerId;
+    for (auto [timer, id] : {std::pair{&Timer1, TimerId::Timer1}, std::pair{&Timer2, TimerId::Timer2},
+                             std::pair{&Timer3, TimerId::Timer3}, std::pair{&Timer4, TimerId::Timer4},
+                             std::pair{&Timer5, TimerId::Timer5}}) {
+        *timer = new platform::GameTimer(game::TimerIntervalMs(id), nullptr, this);
+        (*timer)->SetEnabled(game::RunsAtStart(id));
+    }
     CentreOnDesktop(this);
 }
 
@@ -148,9 +153,9 @@ ImageView* TForm1::AnswerPanel(int n) const {
     return (n >= 1 && n <= 4) ? panels[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
-ImageView* TForm1::LifelineIcon(int icon) const {
-    const std::array<ImageView*, 3> icons{Image11, Image13, Image14};
-    return (icon >= 0 && icon <= 2) ? icons[static_cast<std::size_t>(icon)] : nullptr;
+ImageView* TForm1::LifelineIcon(game::Lifeline lifeline) const {
+    const std::array<ImageView*, game::LifelineCount> icons{Image11, Image13, Image14};
+    return icons[game::Index(lifeline)];
 }
 
 PressLabel* TForm1::AnswerLabel(int n) const {
@@ -160,8 +165,7 @@ PressLabel* TForm1::AnswerLabel(int n) const {
 
 void TForm1::ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers) {
     question_ = question;
-    // Two lines of the question fit the box's 37 pixels.
-    SetBoxText(RichEdit1, question, 18);
+    SetBoxText(RichEdit1, question, geometry::QuestionLinePitch);
     for (int n = 1; n <= 4; ++n) {
         SetAnswerCaption(n, answers[static_cast<std::size_t>(n - 1)]);
     }
@@ -192,10 +196,8 @@ void TForm1::SetTakeMoneyEnabled(bool enabled) {
     SpeedButton2->setEnabled(enabled);
 }
 
-void TForm1::SetLifelineCursor(int icon, bool usable) {
-    if (ImageView* view = LifelineIcon(icon)) {
-        view->setCursor(usable ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
-    }
+void TForm1::SetLifelineCursor(game::Lifeline lifeline, bool usable) {
+    LifelineIcon(lifeline)->setCursor(usable ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Lifeline.h"
 #include "platform/GameTimer.h"
 #include "platform/MediaPlayer.h"
 #include "ui/ImageView.h"
@@ -33,14 +34,14 @@ class TForm1 : public QWidget {
     explicit TForm1(QWidget* parent = nullptr);
 
     // Event handlers, wired by the program.
-    std::function<void()> onFormShow;         // first shown, before the window is painted
-    std::function<void()> onFormClose;        // closing: throwing keeps the window open
-    std::function<void()> onNewGame;          // SpeedButton1
-    std::function<void()> onTakeMoney;        // SpeedButton2
-    std::function<void()> onBestResults;      // SpeedButton3
-    std::function<void()> onAbout;            // SpeedButton4
-    std::function<void(int answer)> onAnswer; // answer 1..4, from its text or its letter
-    std::function<void(int icon)> onLifeline; // 0: Image11, 1: Image13, 2: Image14
+    std::function<void()> onFormShow;               // first shown, before the window is painted
+    std::function<void()> onFormClose;              // closing: throwing keeps the window open
+    std::function<void()> onNewGame;                // SpeedButton1
+    std::function<void()> onTakeMoney;              // SpeedButton2
+    std::function<void()> onBestResults;            // SpeedButton3
+    std::function<void()> onAbout;                  // SpeedButton4
+    std::function<void(int answer)> onAnswer;       // answer 1..4, from its text or its letter
+    std::function<void(game::Lifeline)> onLifeline; // Image11, Image13 or Image14 clicked
 
     // The question box gets the question as its whole text, Label1..Label4 the answers (GEORGIAN-PS bytes).
     void ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers);
@@ -52,7 +53,7 @@ class TForm1 : public QWidget {
     const std::string& QuestionText() const { return question_; }
     void SetAnswerLabelsVisible(bool visible);
     void SetTakeMoneyEnabled(bool enabled);
-    void SetLifelineCursor(int icon, bool usable);
+    void SetLifelineCursor(game::Lifeline lifeline, bool usable);
 
     // Controls, bottom of the stacking order first.
     ImageView* Image1; // question frame
@@ -68,25 +69,25 @@ class TForm1 : public QWidget {
     PressLabel* Label6;
     PressLabel* Label7;
     PressLabel* Label8;
-    ImageView* Image9; // prize ladder
-    QPushButton* SpeedButton1;
-    QPushButton* SpeedButton2;
-    QPushButton* SpeedButton3;
-    QPushButton* SpeedButton4;
-    ImageView* Image11; // lifeline icons: 50:50, phone, audience
-    ImageView* Image13;
-    ImageView* Image14;
-    ImageView* Image18; // the host
+    ImageView* Image9;         // prize ladder
+    QPushButton* SpeedButton1; // new game
+    QPushButton* SpeedButton2; // take the money
+    QPushButton* SpeedButton3; // best results
+    QPushButton* SpeedButton4; // about
+    ImageView* Image11;        // lifeline icons: 50:50
+    ImageView* Image13;        // phone a friend
+    ImageView* Image14;        // ask the audience
+    ImageView* Image18;        // the host
     QTextEdit* RichEdit1;
     platform::MediaPlayer MediaPlayer1;
-    platform::GameTimer* Timer1;
-    platform::GameTimer* Timer2;
-    platform::GameTimer* Timer3;
-    platform::GameTimer* Timer4;
-    platform::GameTimer* Timer5;
+    platform::GameTimer* Timer1; // right-answer blink
+    platform::GameTimer* Timer2; // wrong-answer blink
+    platform::GameTimer* Timer3; // suspense
+    platform::GameTimer* Timer4; // repaint
+    platform::GameTimer* Timer5; // pause before the next question
 
     ImageView* AnswerPanel(int n) const;
-    ImageView* LifelineIcon(int icon) const;
+    ImageView* LifelineIcon(game::Lifeline lifeline) const;
     PressLabel* AnswerLabel(int n) const;
 
   protected:

@@ -8,7 +8,7 @@
 namespace ui {
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent) {
-    MakeToolWindow(this, "Results", 152, 163, Qt::black);
+    MakeToolWindow(this, QStringLiteral("Results"), 152, 163, Qt::black);
     Label1 = MakeLabel(this, 3, 1, Ps("საუკეთესო შედეგები"), 16, QColor(0, 255, 0));
     RichEdit1 = MakeTextBox(this, 0, 24, 145, 139, 13, QColor(0, 255, 255));
     for (std::string& row : rows_) {

@@ -7,7 +7,7 @@
 namespace ui {
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent) {
-    MakeToolWindow(this, "Ansver", 210, 58, Qt::black);
+    MakeToolWindow(this, QStringLiteral("Ansver"), 210, 58, Qt::black);
     Label1 = MakeLabel(this, 8, 8, Ps("თქვენი ახლობელი ფიქრობს"), 16, Qt::white);
     Label2 = MakeLabel(this, 3, 32, Ps("რომ, სწორი პასუხია"), 16, Qt::white);
     Label3 = MakeLabel(this, 152, 32, answer_, 16, QColor(255, 0, 0), true);

@@ -1,5 +1,6 @@
 #include "ui/Unit4.h"
 
+#include "game/Clock.h"
 #include "ui/FormStyle.h"
 
 #include <QLabel>
@@ -7,7 +8,7 @@
 namespace ui {
 
 TForm4::TForm4(QWidget* parent) : QWidget(parent) {
-    MakeToolWindow(this, "Ansver", 175, 90, Qt::black);
+    MakeToolWindow(this, QStringLiteral("Ansver"), 175, 90, Qt::black);
     Label2 = MakeLabel(this, 3, 0, Ps("პასუხი ა."), 16, Qt::white);
     Gauge1 = new platform::Gauge(this);
     Gauge1->setGeometry(72, 3, 100, 14);
@@ -20,8 +21,8 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent) {
     Label4 = MakeLabel(this, 3, 72, Ps("პასუხი დ."), 16, Qt::white);
     Gauge4 = new platform::Gauge(this);
     Gauge4->setGeometry(72, 72, 100, 14);
-    // No interval of its own at design: the timer's usual 1000 ms.
-    Timer1 = new platform::GameTimer(this);
+    // The bars fill one interval after the votes are cast.
+    Timer1 = new platform::GameTimer(game::TimerIntervalMs(game::TimerId::AudienceTimer1), nullptr, this);
     PlaceAt(this, 244, 219);
 }
 

@@ -8,7 +8,7 @@
 namespace ui {
 
 TForm6::TForm6(QWidget* parent) : QWidget(parent) {
-    MakeToolWindow(this, "About", 279, 101, Qt::black);
+    MakeToolWindow(this, QStringLiteral("About"), 279, 101, Qt::black);
     const QColor aqua(0, 255, 255);
     Label1 = MakeLabel(this, 32, 8, Ps("პროგრამა დაიწერა: 04.07.2001"), 16, aqua);
     Label2 = MakeLabel(this, 48, 32, Ps("ავტორი:"), 16, aqua);

@@ -1,6 +1,7 @@
 #include "ui/Unit7.h"
 
 #include "platform/DisplayText.h"
+#include "quizdata/WinnerCode.h"
 #include "ui/Author.h"
 #include "ui/FormStyle.h"
 
@@ -11,16 +12,8 @@
 
 namespace ui {
 
-std::string WinnerCode(const std::string& georgianPs) {
-    std::string code;
-    for (unsigned char byte : georgianPs) {
-        code += std::to_string(byte);
-    }
-    return code;
-}
-
 TForm7::TForm7(QWidget* parent) : QWidget(parent) {
-    MakeToolWindow(this, "Win", 312, 107, palette().color(QPalette::WindowText));
+    MakeToolWindow(this, QStringLiteral("Win"), 312, 107, palette().color(QPalette::WindowText));
 
     Edit1 = new QLineEdit(Shown(Ps("თქვენი სახელი")), this);
     Edit1->setGeometry(8, 8, 113, 25);
@@ -61,10 +54,8 @@ void TForm7::SpeedButton1Click() {
         return;
     }
     Edit1->setEnabled(false);
-    Edit2->clear();
-    for (unsigned char byte : name) {
-        Edit2->setText(Edit2->text() + QString::number(byte));
-    }
+    // The author checks the code with the question tool, which computes it the same way.
+    Edit2->setText(QString::fromStdString(quizdata::WinnerCode(name)));
 }
 
 bool TForm7::event(QEvent* e) {

@@ -3,16 +3,12 @@
 #include <QWidget>
 
 #include <functional>
-#include <string>
 
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
 
 namespace ui {
-
-// The decimal byte values of a GEORGIAN-PS name, concatenated: "abc" gives "979899".
-std::string WinnerCode(const std::string& georgianPs);
 
 // The win window: the winner types a name, presses "ready" and sends the code shown to the author.
 // Closing it closes the main window (through onClose), which ends the program.

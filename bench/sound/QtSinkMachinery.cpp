@@ -61,8 +61,9 @@ class QtSndfileMachinery final : public Machinery {
             if (got <= 0) {
                 break;
             }
-            decoded.pcm.append(reinterpret_cast<const char*>(block.data()),
-                               static_cast<qsizetype>(got * info.channels * sizeof(short)));
+            decoded.pcm.append(
+                reinterpret_cast<const char*>(block.data()),
+                static_cast<qsizetype>(static_cast<std::size_t>(got * info.channels) * sizeof(short)));
             decoded.frames += got;
         }
         if (sf_error(file.get()) != SF_ERR_NO_ERROR) {

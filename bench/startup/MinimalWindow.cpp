@@ -4,8 +4,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel label("Korvelan 20.000");
-    label.setWindowTitle("Minimal window");
+    QLabel label(QStringLiteral("Korvelan 20.000"));
+    label.setWindowTitle(QStringLiteral("Minimal window"));
     label.show();
     return QApplication::exec();
 }

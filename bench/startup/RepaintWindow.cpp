@@ -18,7 +18,7 @@ class RepaintWindow : public QWidget {
                 picture_.setPixel(x, y, qRgb(40 + y % 200, 20 + x, 90));
             }
         }
-        setWindowTitle("Repaint window");
+        setWindowTitle(QStringLiteral("Repaint window"));
         setFixedSize(picture_.size());
         setAttribute(Qt::WA_OpaquePaintEvent);
         timer_.start(100, Qt::PreciseTimer, this);

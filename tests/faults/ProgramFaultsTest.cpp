@@ -311,30 +311,30 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
     WriteGameFolder();
     OpenToAll();
     row.fault();
-    const auto seen = RunObserved([&](Observations& seen) {
-        const auto owned = ProgramRun::Make(seen);
+    const auto seen = RunObserved([&](Observations& observed) {
+        const auto owned = ProgramRun::Make(observed);
         ProgramRun& run = *owned;
         const auto before = Snapshot();
         run.program->Start();
         run.Settle(300);
-        seen["startBox"] = run.TakeBoxes();
+        observed["startBox"] = run.TakeBoxes();
         const auto& pool = run.program->Pool();
-        seen["tiers"] = std::to_string(pool.Tier1Count) + "/" + std::to_string(pool.Tier2Count) + "/" +
-                        std::to_string(pool.Tier3Count);
-        seen["used"] = std::to_string(pool.UsedCount);
-        seen["marks"] = Marks(pool);
-        seen["changedByStart"] = Changed(before, Snapshot());
+        observed["tiers"] = std::to_string(pool.Tier1Count) + "/" + std::to_string(pool.Tier2Count) + "/" +
+                            std::to_string(pool.Tier3Count);
+        observed["used"] = std::to_string(pool.UsedCount);
+        observed["marks"] = Marks(pool);
+        observed["changedByStart"] = Changed(before, Snapshot());
 
         // The next events: a new game, then the list of the best results.
         run.Click(run.f1().SpeedButton1);
         run.Settle(200);
-        seen["newGameBox"] = run.TakeBoxes();
-        seen["level"] = std::to_string(run.state().Level);
-        seen["questionShown"] = run.f1().RichEdit1->toPlainText().isEmpty() ? "no" : "yes";
+        observed["newGameBox"] = run.TakeBoxes();
+        observed["level"] = std::to_string(run.state().Level);
+        observed["questionShown"] = run.f1().RichEdit1->toPlainText().isEmpty() ? "no" : "yes";
         run.Click(run.f1().SpeedButton3);
         run.Settle(200);
-        seen["resultsBox"] = run.TakeBoxes();
-        seen["resultsRow0"] = run.program->Form2().Row(0);
+        observed["resultsBox"] = run.TakeBoxes();
+        observed["resultsRow0"] = run.program->Form2().Row(0);
 
         if (row.beforeClose) {
             row.beforeClose();
@@ -342,19 +342,19 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
         const auto beforeClose = Snapshot();
         run.f1().close();
         run.Settle(300);
-        seen["closeBox"] = run.TakeBoxes();
-        seen["openAfterClose"] = run.f1().isVisible() ? "yes" : "no";
-        seen["changedByFailedClose"] = run.f1().isVisible() ? Changed(beforeClose, Snapshot()) : "";
+        observed["closeBox"] = run.TakeBoxes();
+        observed["openAfterClose"] = run.f1().isVisible() ? "yes" : "no";
+        observed["changedByFailedClose"] = run.f1().isVisible() ? Changed(beforeClose, Snapshot()) : "";
         if (run.f1().isVisible() && row.repair) {
             row.repair();
             run.f1().close();
             run.Settle(300);
-            seen["boxAfterRepair"] = run.TakeBoxes();
-            seen["openAfterRepair"] = run.f1().isVisible() ? "yes" : "no";
+            observed["boxAfterRepair"] = run.TakeBoxes();
+            observed["openAfterRepair"] = run.f1().isVisible() ? "yes" : "no";
         }
         if (!run.f1().isVisible()) {
-            seen["saved"] = ReadFile(platform::ResolveFileName("Number.txt").path);
-            seen["expectedSave"] = [&] {
+            observed["saved"] = ReadFile(platform::ResolveFileName("Number.txt").path);
+            observed["expectedSave"] = [&] {
                 std::string text = std::to_string(pool.UsedCount) + "\r\n";
                 for (int n = 1; n <= quizdata::QuestionPool::BankSize; ++n) {
                     if (pool.UsedFlags[static_cast<std::size_t>(n)]) {
@@ -399,16 +399,18 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StartFaults, testing::ValuesIn(StartRows()),
-                         [](const testing::TestParamInfo<StartRow>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<StartRow>& paramInfo) {
+                             return paramInfo.param.name;
+                         });
 
 // ---------------------------------------------------------------------------------------------------------
-// Sounds: each of the seven cues, each fault a wave file can have. The message is the file's path and the sound
-// library's own description; what the game does after it depends on where the cue plays.
+// Sounds: each of the seven cues, each fault a wave file can have. The message is the sound library's own
+// description; what the game does after it depends on where the cue plays.
 
 struct SoundFault {
     const char* name;
     std::function<void(const std::string& path)> make;
-    std::string box; // what the player sees after the file's path and ": "
+    std::string box; // what the player sees
     // Made while the program runs, once the game has reached the cue's question: a missing folder would
     // already fail the cues of the questions before.
     bool whileRunning = false;
@@ -520,39 +522,39 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
     if (!fault.whileRunning) {
         fault.make(path);
     }
-    const auto seen = RunObserved([&](Observations& seen) {
-        const auto owned = ProgramRun::Make(seen);
+    const auto seen = RunObserved([&](Observations& observed) {
+        const auto owned = ProgramRun::Make(observed);
         ProgramRun& run = *owned;
         run.program->Start();
         run.Settle(200);
         run.Click(run.f1().SpeedButton1);
         run.PlayTo(cue.level);
         run.Settle(100);
-        seen["before"] = run.TakeBoxes();
+        observed["before"] = run.TakeBoxes();
         if (fault.whileRunning) {
             fault.make(path);
         }
         const auto files = Snapshot();
-        seen["outcome"] = Outcome(run, cue);
-        seen["boxCount"] = std::to_string(run.boxes.size());
-        seen["box"] = run.boxes.empty() ? "" : run.boxes.front();
+        observed["outcome"] = Outcome(run, cue);
+        observed["boxCount"] = std::to_string(run.boxes.size());
+        observed["box"] = run.boxes.empty() ? "" : run.boxes.front();
         run.boxes.clear();
         // The next event: a new game starts as ever.
         run.Click(run.f1().SpeedButton1);
         run.Settle(200);
-        seen["newGame"] =
+        observed["newGame"] =
             "level " + std::to_string(run.state().Level) +
             (run.f1().RichEdit1->toPlainText().isEmpty() ? ", no question" : ", question shown");
-        seen["newGameBox"] = run.TakeBoxes();
-        seen["changed"] = Changed(files, Snapshot());
+        observed["newGameBox"] = run.TakeBoxes();
+        observed["changed"] = Changed(files, Snapshot());
     });
 
     EXPECT_EQ(Seen(seen, "exit"), "0");
     EXPECT_EQ(Seen(seen, "escaped"), "<not observed>");
     EXPECT_EQ(Seen(seen, "before"), "");
-    // Without the folder, every cue fails: from question 5 on the choice's suspense cue reports as well, first.
+    // Without the folder, every cue fails: from question 5 on the choice's suspense cue reports as well.
     const bool suspenseFailsToo = fault.whileRunning && cue.level >= 5 && cue.boxes == 1;
-    EXPECT_EQ(Seen(seen, "box"), (suspenseFailsToo ? std::string("sound/p.wav") : path) + ": " + fault.box);
+    EXPECT_EQ(Seen(seen, "box"), fault.box);
     EXPECT_EQ(Seen(seen, "boxCount"), std::to_string(cue.boxes + (suspenseFailsToo ? 1 : 0)));
     EXPECT_EQ(Seen(seen, "outcome"), cue.outcome);
     EXPECT_EQ(Seen(seen, "newGame"), "level 1, question shown");
@@ -562,10 +564,10 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, CueFaults,
                          testing::Combine(testing::ValuesIn(kCues), testing::ValuesIn(SoundFaults())),
-                         [](const testing::TestParamInfo<std::tuple<Cue, SoundFault>>& info) {
-                             std::string file = std::get<0>(info.param).file;
+                         [](const testing::TestParamInfo<std::tuple<Cue, SoundFault>>& paramInfo) {
+                             std::string file = std::get<0>(paramInfo.param).file;
                              file = file.substr(0, file.find('.'));
-                             return file + "_" + std::get<1>(info.param).name;
+                             return file + "_" + std::get<1>(paramInfo.param).name;
                          });
 
 } // namespace

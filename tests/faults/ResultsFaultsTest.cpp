@@ -103,42 +103,42 @@ TEST_P(ResultsFaults, TakingTheMoneyReportsTheFaultAndTheGameGoesOn) {
     WriteFile("results.txt", kTable);
     OpenToAll();
     row.fault();
-    const auto seen = RunObserved([&](Observations& seen) {
+    const auto seen = RunObserved([&](Observations& observed) {
         Start();
         NewGame();
         AnswerRight();
         AnswerRight(); // question 3 in play: taking the money keeps level 2
-        board.names = {"beka"};
+        windows.names = {"beka"};
         const auto before = Snapshot();
         try {
             flow.SpeedButton2Click();
-            seen["box"] = "";
+            observed["box"] = "";
         } catch (const platform::AppError& e) {
-            seen["box"] = platform::ErrorBoxText(e.what());
+            observed["box"] = platform::ErrorBoxText(e.what());
         }
-        seen["changed"] = Changed(before, Snapshot());
-        seen["after"] = fs::is_regular_file("results.txt") && access("results.txt", R_OK) == 0
-                            ? ReadFile("results.txt")
-                            : "";
-        seen["prompts"] = std::to_string(board.prompts);
-        seen["moneyTaken"] = S().SelectedAnswer == game::MoneyTaken ? "yes" : "no";
+        observed["changed"] = Changed(before, Snapshot());
+        observed["after"] = fs::is_regular_file("results.txt") && access("results.txt", R_OK) == 0
+                                ? ReadFile("results.txt")
+                                : "";
+        observed["prompts"] = std::to_string(windows.prompts);
+        observed["moneyTaken"] = S().SelectedAnswer == game::MoneyTaken ? "yes" : "no";
         if (S().SelectedAnswer != game::MoneyTaken) {
             // The failed record left the game as it was: the question can still be answered...
             AnswerRight();
-            seen["levelAfterAnswer"] = std::to_string(S().Level);
-            // ...and the money taken again: nothing was recorded, so the name is asked again and the fault, still
-            // there, reported again.
-            board.names = {"beka"};
+            observed["levelAfterAnswer"] = std::to_string(S().Level);
+            // ...and the money taken again: nothing was recorded, so the name is asked again and the fault,
+            // still there, reported again.
+            windows.names = {"beka"};
             try {
                 flow.SpeedButton2Click();
-                seen["boxLater"] = "";
+                observed["boxLater"] = "";
             } catch (const platform::AppError& e) {
-                seen["boxLater"] = platform::ErrorBoxText(e.what());
+                observed["boxLater"] = platform::ErrorBoxText(e.what());
             }
-            seen["promptsLater"] = std::to_string(board.prompts);
+            observed["promptsLater"] = std::to_string(windows.prompts);
         }
         NewGame();
-        seen["newGameLevel"] = std::to_string(S().Level);
+        observed["newGameLevel"] = std::to_string(S().Level);
     });
 
     EXPECT_EQ(Seen(seen, "exit"), "0");
@@ -160,7 +160,9 @@ TEST_P(ResultsFaults, TakingTheMoneyReportsTheFaultAndTheGameGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ResultsFaults, testing::ValuesIn(Rows()),
-                         [](const testing::TestParamInfo<ResultsRow>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ResultsRow>& paramInfo) {
+                             return paramInfo.param.name;
+                         });
 
 // A full disk. "results.txt" cannot be a link to /dev/full: it is read before it is written, and an endless
 // file never ends its reading. So the table lives on a small file system of its own, filled up, in a private

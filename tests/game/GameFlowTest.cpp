@@ -11,11 +11,11 @@
 namespace gametest {
 namespace {
 
-using game::LifelineIcon;
+using game::Lifeline;
 using game::PanelLook;
 using game::TimerId;
 
-constexpr LifelineIcon kIcons[] = {LifelineIcon::Image11, LifelineIcon::Image13, LifelineIcon::Image14};
+constexpr Lifeline kIcons[] = {Lifeline::FiftyFifty, Lifeline::Phone, Lifeline::Audience};
 
 class GameFlowTest : public GameHarness {};
 
@@ -40,11 +40,11 @@ TEST_F(GameFlowTest, FailedLoadLeavesTheBoardUnpainted) {
 }
 
 TEST_F(GameFlowTest, ClosingTheWinWindowClosesTheMainWindowWhichSavesTheRegister) {
-    board.onCloseMainWindow = [this] { flow.FormClose(); };
-    game::WinWindowLogic win(board);
+    windows.onCloseMainWindow = [this] { flow.FormClose(); };
+    game::WinWindowLogic win(windows);
     PlayTo(3);
     win.FormClose();
-    EXPECT_EQ(board.mainCloseRequests, 1);
+    EXPECT_EQ(windows.mainCloseRequests, 1);
     // Questions 1 to 3 were drawn, so three bank indices are marked.
     const std::string saved = testsupport::ReadFile("number.txt");
     EXPECT_EQ(saved.substr(0, 3), "3\r\n") << saved;
@@ -61,31 +61,31 @@ TEST_F(GameFlowTest, WholeWonGame) {
         EXPECT_EQ(board.questionText, "Q" + std::to_string(S().CurrentQuestion));
         asked.insert(S().CurrentQuestion);
 
-        board.mainSounds.clear();
+        cues.mainSounds.clear();
         Choose(Correct());
-        EXPECT_EQ(board.mainSounds,
+        EXPECT_EQ(cues.mainSounds,
                   q >= 5 ? std::vector<std::string>{game::kSuspenseCue} : std::vector<std::string>{});
-        board.mainSounds.clear();
+        cues.mainSounds.clear();
         Advance(1500 + 80);
         if (q < 15) {
-            EXPECT_EQ(board.mainSounds,
+            EXPECT_EQ(cues.mainSounds,
                       std::vector<std::string>{q < 5 ? game::kRightCue : game::kBigRightCue});
-            EXPECT_EQ(board.winShows, 0);
+            EXPECT_EQ(windows.winShows, 0);
             Advance(3500);
         } else {
-            EXPECT_TRUE(board.mainSounds.empty());
-            EXPECT_EQ(board.winShows, 1);
+            EXPECT_TRUE(cues.mainSounds.empty());
+            EXPECT_EQ(windows.winShows, 1);
         }
     }
     EXPECT_EQ(asked.size(), 15u);
     // The win window comes back to the front on every later tick, and nothing else moves.
-    const std::size_t mark = board.Mark();
+    const std::size_t mark = log.Mark();
     Advance(800);
-    EXPECT_EQ(board.winShows, 11);
-    EXPECT_EQ(board.CallsSince(mark).size(), 10u);
+    EXPECT_EQ(windows.winShows, 11);
+    EXPECT_EQ(log.CallsSince(mark).size(), 10u);
     EXPECT_EQ(S().Level, 15);
     EXPECT_EQ(board.litBand, 15);
-    EXPECT_EQ(board.prompts, 0);
+    EXPECT_EQ(windows.prompts, 0);
     EXPECT_TRUE(RecordedResults().empty());
     EXPECT_EQ(board.questionText, "Q" + std::to_string(S().CurrentQuestion));
 }
@@ -94,18 +94,18 @@ TEST_F(GameFlowTest, NextQuestionComes3500msAfterTheFirstBlinkTick) {
     Start();
     NewGame();
     const std::int64_t chosen = clock.Now();
-    const std::size_t mark = board.Mark();
+    const std::size_t mark = log.Mark();
     Choose(Correct());
     Advance(6000);
     const std::int64_t firstTick = chosen + 1500 + 80;
 
-    const auto cue = board.CallsSince(mark, "PlaySound");
+    const auto cue = log.CallsSince(mark, "PlaySound");
     ASSERT_EQ(cue.size(), 1u);
     EXPECT_EQ(cue[0].time, firstTick);
-    const auto cleared = board.CallsSince(mark, "ClearQuestion");
+    const auto cleared = log.CallsSince(mark, "ClearQuestion");
     ASSERT_EQ(cleared.size(), 1u);
     EXPECT_EQ(cleared[0].time, firstTick + 9 * 80);
-    const auto shown = board.CallsSince(mark, "ShowQuestion");
+    const auto shown = log.CallsSince(mark, "ShowQuestion");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].time, firstTick + 3500);
     EXPECT_EQ(S().Level, 2);
@@ -115,11 +115,11 @@ TEST_F(GameFlowTest, BlinkAlternatesLooksAndEndsPlain) {
     Start();
     NewGame();
     const int k = Correct();
-    const std::size_t mark = board.Mark();
+    const std::size_t mark = log.Mark();
     ChooseAndReveal(k);
     Advance(9 * 80);
     std::vector<std::string> looks;
-    for (const auto& c : board.CallsSince(mark, "PaintAnswerPanel")) {
+    for (const auto& c : log.CallsSince(mark, "PaintAnswerPanel")) {
         looks.push_back(c.what);
     }
     const std::string p = "PaintAnswerPanel " + std::to_string(k) + " ";
@@ -148,18 +148,18 @@ TEST_P(LostGame, EndsAtTheFallbackLevel) {
     const int wrong = Wrong();
     const int correct = Correct();
     const int index = S().CurrentQuestion;
-    board.names = {"\xCD\xE8\xED\xEE"};
+    windows.names = {"\xCD\xE8\xED\xEE"};
     int levelDuringPrompt = -1;
-    board.duringPrompt = [&] {
+    windows.duringPrompt = [&] {
         levelDuringPrompt = S().Level;
         Advance(250); // the repaint goes on while the prompt is open
     };
-    board.mainSounds.clear();
+    cues.mainSounds.clear();
     AnswerWrong();
 
-    EXPECT_EQ(board.mainSounds.back(), c.cue);
+    EXPECT_EQ(cues.mainSounds.back(), c.cue);
     EXPECT_EQ(S().Level, c.level);
-    EXPECT_EQ(board.prompts, c.result ? 1 : 0);
+    EXPECT_EQ(windows.prompts, c.result ? 1 : 0);
     if (c.result) {
         EXPECT_EQ(levelDuringPrompt, c.level);
         EXPECT_EQ(board.litBand, c.level) << "Timer4 lights the kept band during the prompt";
@@ -173,7 +173,7 @@ TEST_P(LostGame, EndsAtTheFallbackLevel) {
         EXPECT_FALSE(board.HandCursor(icon));
     }
     EXPECT_FALSE(S().FiftyFiftyAvailable || S().PhoneAvailable || S().AudienceAvailable);
-    EXPECT_FALSE(board.Runs(TimerId::Timer2));
+    EXPECT_FALSE(timers.Runs(TimerId::Timer2));
     EXPECT_EQ(S().SelectedAnswer, correct);
     // What stays on the board: the question, its answers, the wrong choice chosen, the right one lit at tick
     // ten.
@@ -182,10 +182,10 @@ TEST_P(LostGame, EndsAtTheFallbackLevel) {
     EXPECT_EQ(board.Panel(wrong), PanelLook::PanelChosen);
     EXPECT_EQ(board.Panel(correct), PanelLook::PanelLit);
     // Nothing follows: no next question, no second prompt; the repaint lights the kept level.
-    const std::size_t mark = board.Mark();
+    const std::size_t mark = log.Mark();
     Advance(10000);
-    EXPECT_TRUE(board.CallsSince(mark, "ShowQuestion").empty());
-    EXPECT_EQ(board.prompts, c.result ? 1 : 0);
+    EXPECT_TRUE(log.CallsSince(mark, "ShowQuestion").empty());
+    EXPECT_EQ(windows.prompts, c.result ? 1 : 0);
     EXPECT_EQ(board.litBand, c.level);
 }
 
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LostCase{10, 5, Result{5, "\xCD\xE8\xED\xEE"}, game::kBigWrongCue},
                       LostCase{14, 10, Result{10, "\xCD\xE8\xED\xEE"}, game::kBigWrongCue},
                       LostCase{15, 10, Result{10, "\xCD\xE8\xED\xEE"}, game::kBigWrongCue}),
-    [](const auto& info) { return "Question" + std::to_string(info.param.question); });
+    [](const auto& paramInfo) { return "Question" + std::to_string(paramInfo.param.question); });
 
 struct TakeMoneyCase {
     const char* name;
@@ -231,12 +231,12 @@ TEST_P(TakeMoney, RecordsTheLevelKeptAndEndsTheGame) {
     c.enter(*this);
     const int level = S().Level;
     ASSERT_TRUE(board.takeMoneyEnabled);
-    board.names = {"Nino"};
-    board.duringPrompt = [this] { Advance(2000); }; // nothing pending may run inside the prompt
-    const int winShows = board.winShows;
+    windows.names = {"Nino"};
+    windows.duringPrompt = [this] { Advance(2000); }; // nothing pending may run inside the prompt
+    const int winShows = windows.winShows;
     flow.SpeedButton2Click();
 
-    EXPECT_EQ(board.prompts, 1);
+    EXPECT_EQ(windows.prompts, 1);
     const std::vector<Result> expected =
         c.recorded < 0 ? std::vector<Result>{} : std::vector<Result>{{c.recorded, "Nino"}};
     EXPECT_EQ(RecordedResults(), expected);
@@ -247,6 +247,9 @@ TEST_P(TakeMoney, RecordsTheLevelKeptAndEndsTheGame) {
     EXPECT_TRUE(board.questionText.empty());
     EXPECT_FALSE(board.takeMoneyEnabled);
     EXPECT_EQ(board.litBand, 0);
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(board.Panel(n), PanelLook::PanelPlain) << "no panel stays chosen or lit on the empty board";
+    }
     for (const auto icon : kIcons) {
         EXPECT_FALSE(board.Crossed(icon)) << "icons look clean";
         EXPECT_FALSE(board.HandCursor(icon));
@@ -254,19 +257,19 @@ TEST_P(TakeMoney, RecordsTheLevelKeptAndEndsTheGame) {
     EXPECT_FALSE(S().FiftyFiftyAvailable || S().PhoneAvailable || S().AudienceAvailable);
     for (const auto id :
          {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3, TimerId::Timer4, TimerId::Timer5}) {
-        EXPECT_FALSE(board.Runs(id));
+        EXPECT_FALSE(timers.Runs(id));
     }
     // Nothing pending comes back: no verdict, blink, next question, win window or second prompt.
-    const std::size_t mark = board.Mark();
+    const std::size_t mark = log.Mark();
     Advance(10000);
-    EXPECT_TRUE(board.CallsSince(mark).empty());
-    EXPECT_EQ(board.winShows, winShows);
-    EXPECT_EQ(board.prompts, 1);
+    EXPECT_TRUE(log.CallsSince(mark).empty());
+    EXPECT_EQ(windows.winShows, winShows);
+    EXPECT_EQ(windows.prompts, 1);
     EXPECT_EQ(S().Level, level);
     EXPECT_EQ(board.litBand, 0);
     // A click on the disabled button is not delivered.
     flow.SpeedButton2Click();
-    EXPECT_EQ(board.prompts, 1);
+    EXPECT_EQ(windows.prompts, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -277,12 +280,6 @@ INSTANTIATE_TEST_SUITE_P(
                                         TakeMoney::Reveal(h, true);
                                     },
                                     1},
-                      TakeMoneyCase{"Question1WrongBlink",
-                                    [](GameHarness& h) {
-                                        TakeMoney::ToQuestion(h, 1);
-                                        TakeMoney::Reveal(h, false);
-                                    },
-                                    -1},
                       TakeMoneyCase{"MiddleQuestion", [](GameHarness& h) { TakeMoney::ToQuestion(h, 7); }, 6},
                       TakeMoneyCase{"Suspense",
                                     [](GameHarness& h) {
@@ -296,19 +293,77 @@ INSTANTIATE_TEST_SUITE_P(
                                         TakeMoney::Reveal(h, true);
                                     },
                                     7},
-                      TakeMoneyCase{"WrongBlink",
-                                    [](GameHarness& h) {
-                                        TakeMoney::ToQuestion(h, 7);
-                                        TakeMoney::Reveal(h, false);
-                                    },
-                                    6},
                       TakeMoneyCase{"AfterTheWin",
                                     [](GameHarness& h) {
                                         TakeMoney::ToQuestion(h, 15);
                                         TakeMoney::Win(h);
                                     },
                                     15}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// The wrong verdict is the player's news too: from then on the money can no longer be taken, so a wrong
+// answer ends at its fallback level (nothing before question 6).
+TEST_F(GameFlowTest, AWrongVerdictTakesAwayTheMoneyAtOnce) {
+    for (const auto& [question, kept] :
+         {std::pair{3, std::vector<Result>{}}, std::pair{8, std::vector<Result>{{5, "Nino"}}},
+          std::pair{12, std::vector<Result>{{10, "Nino"}}}}) {
+        testsupport::WriteFile("results.txt", FreshResults());
+        PlayTo(question);
+        windows.names = {"Nino"};
+        Choose(Wrong());
+        Advance(1499);
+        if (question > 1) {
+            EXPECT_TRUE(board.takeMoneyEnabled) << "still open during the suspense, question " << question;
+        }
+        Advance(1);
+        EXPECT_FALSE(board.takeMoneyEnabled) << question;
+        flow.SpeedButton2Click();
+        Advance(80);
+        flow.SpeedButton2Click();
+        EXPECT_EQ(flow.CurrentPhase(), Phase::WrongBlink) << question;
+        Advance(9 * 80);
+        EXPECT_EQ(flow.CurrentPhase(), Phase::Lost) << question;
+        EXPECT_EQ(RecordedResults(), kept) << question;
+    }
+}
+
+// A blink cut off by a new game or by taking the money leaves no odd phase behind: the next wrong blink still
+// ends with the right answer lit, and the next right blink starts in the chosen look.
+TEST_F(GameFlowTest, ABlinkCutOffLeavesNoHalfPhaseBehind) {
+    for (const bool byTakingTheMoney : {false, true}) {
+        PlayTo(2);
+        ChooseAndReveal(Correct());
+        Advance(2 * 80); // three ticks: an odd number
+        ASSERT_EQ(S().BlinkPhase, 1);
+        if (byTakingTheMoney) {
+            flow.SpeedButton2Click();
+        }
+        NewGame();
+        EXPECT_EQ(S().BlinkPhase, 0) << byTakingTheMoney;
+        ChooseAndReveal(Correct());
+        EXPECT_EQ(board.Panel(Correct()), PanelLook::PanelChosen) << "the first tick of a right blink";
+        Advance(3500);
+        ChooseAndReveal(Wrong());
+        Advance(9 * 80);
+        EXPECT_EQ(board.Panel(Correct()), PanelLook::PanelLit) << "the end of a wrong blink";
+    }
+}
+
+// An audience poll taken less than a second before a new game does not fill the new game's bars.
+TEST_F(GameFlowTest, APollJustBeforeANewGameStaysWithTheOldGame) {
+    PlayTo(2);
+    flow.Image14Click();
+    ASSERT_EQ(windows.audienceShows, 1);
+    Advance(500);
+    NewGame();
+    Advance(2000);
+    EXPECT_EQ(windows.gauges, (std::array<int, 4>{}));
+    EXPECT_TRUE(cues.audienceSounds.empty());
+    // A poll of the new game fills its bars as usual.
+    flow.Image14Click();
+    Advance(1000);
+    EXPECT_EQ(windows.gauges[0] + windows.gauges[1] + windows.gauges[2] + windows.gauges[3], 100);
+}
 
 struct PromptCase {
     const char* name;
@@ -323,21 +378,21 @@ TEST_P(NamePrompt, CancelRecordsNameAndEmptiedRecordsNothing) {
     const PromptCase& c = GetParam();
     PlayTo(7);
     if (c.typed) {
-        board.names = {*c.typed};
+        windows.names = {*c.typed};
     }
     if (c.takeMoney) {
         flow.SpeedButton2Click();
     } else {
         AnswerWrong();
     }
-    EXPECT_EQ(board.prompts, 1);
+    EXPECT_EQ(windows.prompts, 1);
     EXPECT_EQ(RecordedResults(), c.recorded);
     // The rest of the handler ran either way.
     EXPECT_FALSE(board.takeMoneyEnabled);
     if (c.takeMoney) {
         EXPECT_FALSE(board.labelsVisible);
     } else {
-        EXPECT_TRUE(board.Crossed(LifelineIcon::Image14));
+        EXPECT_TRUE(board.Crossed(Lifeline::Audience));
     }
 }
 
@@ -346,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, NamePrompt,
                                            PromptCase{"LossEmptied", false, "", {}},
                                            PromptCase{"MoneyCancelled", true, std::nullopt, {{6, "Name"}}},
                                            PromptCase{"MoneyEmptied", true, "", {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 class PhaseTest : public GameHarness, public ::testing::WithParamInterface<Phase> {};
 
@@ -355,32 +410,32 @@ using RefusedChoice = PhaseTest;
 TEST_P(RefusedChoice, ChangesNothing) {
     Enter(GetParam(), 6);
     const auto before = S();
-    const bool suspense = board.Runs(TimerId::Timer3);
-    const auto due = board.FakeTimer(TimerId::Timer3).Due();
-    const std::size_t mark = board.Mark();
+    const bool suspense = timers.Runs(TimerId::Timer3);
+    const auto due = timers.FakeTimer(TimerId::Timer3).Due();
+    const std::size_t mark = log.Mark();
     for (int k = 1; k <= 4; ++k) {
         Choose(k);
     }
-    EXPECT_TRUE(board.CallsSince(mark).empty()) << board.CallsSince(mark)[0].what;
+    EXPECT_TRUE(log.CallsSince(mark).empty()) << log.CallsSince(mark)[0].what;
     EXPECT_EQ(S().SelectedAnswer, before.SelectedAnswer);
-    EXPECT_EQ(board.Runs(TimerId::Timer3), suspense);
-    EXPECT_EQ(board.FakeTimer(TimerId::Timer3).Due(), due);
+    EXPECT_EQ(timers.Runs(TimerId::Timer3), suspense);
+    EXPECT_EQ(timers.FakeTimer(TimerId::Timer3).Due(), due);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, RefusedChoice,
                          ::testing::Values(Phase::BeforeFirstGame, Phase::Suspense, Phase::CorrectBlink,
                                            Phase::Pause, Phase::WrongBlink, Phase::Lost, Phase::MoneyTaken,
                                            Phase::Won),
-                         [](const auto& info) { return PhaseName(info.param); });
+                         [](const auto& paramInfo) { return PhaseName(paramInfo.param); });
 
 TEST_F(GameFlowTest, ChoiceWhileWaitingStartsTheSuspense) {
     PlayTo(6);
-    board.mainSounds.clear();
+    cues.mainSounds.clear();
     flow.Label3MouseDown();
     EXPECT_EQ(S().SelectedAnswer, 3);
     EXPECT_EQ(board.Panel(3), PanelLook::PanelChosen);
-    EXPECT_TRUE(board.Runs(TimerId::Timer3));
-    EXPECT_EQ(board.mainSounds, std::vector<std::string>{game::kSuspenseCue});
+    EXPECT_TRUE(timers.Runs(TimerId::Timer3));
+    EXPECT_EQ(cues.mainSounds, std::vector<std::string>{game::kSuspenseCue});
 }
 
 using NewGameIn = PhaseTest;
@@ -388,20 +443,21 @@ using NewGameIn = PhaseTest;
 TEST_P(NewGameIn, StartsAFreshGameThatNothingOldReaches) {
     Enter(GetParam(), 6);
     const auto results = RecordedResults();
-    const int prompts = board.prompts;
-    const int reseeds = board.reseeds;
+    const int prompts = windows.prompts;
+    const int reseeds = timers.reseeds;
     NewGame();
     const int index = S().CurrentQuestion;
-    EXPECT_EQ(board.reseeds, reseeds + 1);
+    EXPECT_EQ(timers.reseeds, reseeds + 1);
     EXPECT_EQ(TierOf(index), 1);
     EXPECT_EQ(S().Level, 1);
     EXPECT_EQ(S().SelectedAnswer, 0);
     EXPECT_EQ(S().BlinkTicks, 0);
+    EXPECT_EQ(S().BlinkPhase, 0);
     EXPECT_TRUE(S().GameStarted);
     for (const auto id : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3, TimerId::Timer5}) {
-        EXPECT_FALSE(board.Runs(id));
+        EXPECT_FALSE(timers.Runs(id));
     }
-    EXPECT_TRUE(board.Runs(TimerId::Timer4));
+    EXPECT_TRUE(timers.Runs(TimerId::Timer4));
     EXPECT_TRUE(board.labelsVisible);
     EXPECT_FALSE(board.takeMoneyEnabled);
     EXPECT_EQ(board.litBand, 1);
@@ -414,20 +470,20 @@ TEST_P(NewGameIn, StartsAFreshGameThatNothingOldReaches) {
     }
     EXPECT_TRUE(S().FiftyFiftyAvailable && S().PhoneAvailable && S().AudienceAvailable);
 
-    const std::size_t mark = board.Mark();
+    const std::size_t mark = log.Mark();
     Advance(10000);
-    EXPECT_TRUE(board.CallsSince(mark).empty()) << board.CallsSince(mark)[0].what;
+    EXPECT_TRUE(log.CallsSince(mark).empty()) << log.CallsSince(mark)[0].what;
     EXPECT_EQ(S().CurrentQuestion, index);
     EXPECT_EQ(board.questionText, "Q" + std::to_string(index));
-    EXPECT_EQ(board.prompts, prompts);
+    EXPECT_EQ(windows.prompts, prompts);
     EXPECT_EQ(RecordedResults(), results);
     EXPECT_EQ(board.litBand, 1);
 
     // The first answer of the new game gets a whole blink: its cue at the first tick, the level-up at the
     // tenth.
-    board.mainSounds.clear();
+    cues.mainSounds.clear();
     ChooseAndReveal(Correct());
-    EXPECT_EQ(board.mainSounds, std::vector<std::string>{game::kRightCue});
+    EXPECT_EQ(cues.mainSounds, std::vector<std::string>{game::kRightCue});
     Advance(8 * 80);
     EXPECT_EQ(S().Level, 1);
     Advance(80);
@@ -437,7 +493,7 @@ TEST_P(NewGameIn, StartsAFreshGameThatNothingOldReaches) {
 INSTANTIATE_TEST_SUITE_P(Phases, NewGameIn,
                          ::testing::Values(Phase::Waiting, Phase::Suspense, Phase::CorrectBlink, Phase::Pause,
                                            Phase::WrongBlink, Phase::Lost, Phase::MoneyTaken, Phase::Won),
-                         [](const auto& info) { return PhaseName(info.param); });
+                         [](const auto& paramInfo) { return PhaseName(paramInfo.param); });
 
 struct FailedCueCase {
     int question;
@@ -450,9 +506,9 @@ class FailedBlinkCue : public GameHarness, public ::testing::WithParamInterface<
 TEST_P(FailedBlinkCue, IsReportedOnceAndTheBlinkGoesOn) {
     const FailedCueCase& c = GetParam();
     PlayTo(c.question);
-    board.failingCues = {c.cue};
+    cues.failingCues = {c.cue};
     const int chosen = c.right ? Correct() : Wrong();
-    const std::size_t mark = board.Mark();
+    const std::size_t mark = log.Mark();
     ChooseAndReveal(chosen);
     EXPECT_EQ(clock.errors.size(), 1u);
     EXPECT_EQ(S().BlinkTicks, 1);
@@ -460,7 +516,7 @@ TEST_P(FailedBlinkCue, IsReportedOnceAndTheBlinkGoesOn) {
               c.right ? PanelLook::PanelChosen : PanelLook::PanelPlain);
     Advance(9 * 80);
     EXPECT_EQ(clock.errors.size(), 1u);
-    EXPECT_EQ(board.CallsSince(mark, "PlaySound " + std::string(c.cue)).size(), 1u);
+    EXPECT_EQ(log.CallsSince(mark, "PlaySound " + std::string(c.cue)).size(), 1u);
     EXPECT_EQ(S().BlinkTicks, 0);
     if (c.right) {
         EXPECT_EQ(S().Level, c.question + 1);
@@ -468,24 +524,26 @@ TEST_P(FailedBlinkCue, IsReportedOnceAndTheBlinkGoesOn) {
         EXPECT_EQ(board.questionText, "Q" + std::to_string(S().CurrentQuestion));
     } else {
         EXPECT_EQ(S().Level, c.question > 5 ? 5 : c.question);
-        EXPECT_TRUE(board.Crossed(LifelineIcon::Image11));
+        EXPECT_TRUE(board.Crossed(Lifeline::FiftyFifty));
         EXPECT_FALSE(board.takeMoneyEnabled);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cues, FailedBlinkCue,
-    ::testing::Values(FailedCueCase{2, true, game::kRightCue}, FailedCueCase{6, true, game::kBigRightCue},
-                      FailedCueCase{2, false, game::kWrongCue}, FailedCueCase{7, false, game::kBigWrongCue}),
-    [](const auto& info) {
-        return std::string(info.param.right ? "Right" : "Wrong") + std::to_string(info.param.question);
-    });
+INSTANTIATE_TEST_SUITE_P(Cues, FailedBlinkCue,
+                         ::testing::Values(FailedCueCase{2, true, game::kRightCue},
+                                           FailedCueCase{6, true, game::kBigRightCue},
+                                           FailedCueCase{2, false, game::kWrongCue},
+                                           FailedCueCase{7, false, game::kBigWrongCue}),
+                         [](const auto& paramInfo) {
+                             return std::string(paramInfo.param.right ? "Right" : "Wrong") +
+                                    std::to_string(paramInfo.param.question);
+                         });
 
 TEST_F(GameFlowTest, FailedSuspenseCueLeavesTheChoiceUnderWay) {
     PlayTo(5);
-    board.failingCues = {game::kSuspenseCue};
+    cues.failingCues = {game::kSuspenseCue};
     EXPECT_THROW(Choose(Correct()), CueError);
-    EXPECT_TRUE(board.Runs(TimerId::Timer3));
+    EXPECT_TRUE(timers.Runs(TimerId::Timer3));
     Advance(1580 + 720);
     EXPECT_EQ(S().Level, 6);
 }
@@ -497,16 +555,16 @@ TEST_F(GameFlowTest, FailedRecordLeavesTheLifelinesAndAsksNoSecondName) {
     ASSERT_EQ(clock.errors.size(), 1u);
     EXPECT_EQ(clock.errors[0], quizdata::FileError::MessageFor(2));
     EXPECT_EQ(S().Level, 5);
-    EXPECT_TRUE(board.takeMoneyEnabled);
+    EXPECT_FALSE(board.takeMoneyEnabled) << "taken away at the wrong verdict";
     EXPECT_TRUE(S().FiftyFiftyAvailable && S().PhoneAvailable && S().AudienceAvailable);
-    EXPECT_FALSE(board.Crossed(LifelineIcon::Image11));
-    EXPECT_FALSE(board.Runs(TimerId::Timer2));
+    EXPECT_FALSE(board.Crossed(Lifeline::FiftyFifty));
+    EXPECT_FALSE(timers.Runs(TimerId::Timer2));
 
+    // The lost game offers no second way to a name: the money cannot be taken after the wrong verdict.
     flow.SpeedButton2Click();
-    EXPECT_EQ(board.prompts, 1);
+    EXPECT_EQ(windows.prompts, 1);
     EXPECT_FALSE(std::filesystem::exists("results.txt"));
-    EXPECT_EQ(S().SelectedAnswer, 5);
-    EXPECT_FALSE(board.labelsVisible);
+    EXPECT_EQ(flow.CurrentPhase(), Phase::Lost);
 }
 
 TEST_F(GameFlowTest, FailedRecordOnTakingTheMoneyLeavesTheGameAsItWas) {
@@ -526,14 +584,14 @@ TEST_F(GameFlowTest, UnanswerableQuestionEndsTheGameAsLost) {
     // A right-answer number of 0 must not reopen the lost question to choices.
     PlayTo(15);
     pool.QuestionBank[static_cast<std::size_t>(S().CurrentQuestion)].Correct = 0;
-    board.names = {"Nino", "Nino"};
+    windows.names = {"Nino", "Nino"};
     AnswerWrong();
     EXPECT_EQ(S().Level, 10);
     EXPECT_NE(S().SelectedAnswer, 0);
     Choose(1);
-    EXPECT_FALSE(board.Runs(TimerId::Timer3));
+    EXPECT_FALSE(timers.Runs(TimerId::Timer3));
     flow.SpeedButton2Click(); // disabled after the loss
-    EXPECT_EQ(board.prompts, 1);
+    EXPECT_EQ(windows.prompts, 1);
     EXPECT_EQ(RecordedResults(), (std::vector<Result>{{10, "Nino"}}));
 }
 
@@ -542,13 +600,14 @@ TEST_F(GameFlowTest, FailedRecordDuringThePendingStepsLetsTheGameGoOn) {
         const char* phase;
         int wait; // ms after the choice at which the money is taken
     };
-    const Case cases[] = {{"suspense", 700}, {"right-answer blink", 1580 + 160}, {"pause", 1580 + 9 * 80 + 500}};
+    const Case cases[] = {
+        {"suspense", 700}, {"right-answer blink", 1580 + 160}, {"pause", 1580 + 9 * 80 + 500}};
     for (const Case& c : cases) {
         PlayTo(4);
         Choose(Correct());
         Advance(c.wait);
         std::filesystem::rename("results.txt", "results.away");
-        board.names = {"Nino"};
+        windows.names = {"Nino"};
         EXPECT_THROW(flow.SpeedButton2Click(), quizdata::FileError) << c.phase;
         std::filesystem::rename("results.away", "results.txt");
         // What was pending runs again: question 4 is judged right and question 5 arrives.
@@ -556,10 +615,10 @@ TEST_F(GameFlowTest, FailedRecordDuringThePendingStepsLetsTheGameGoOn) {
         EXPECT_EQ(S().Level, 5) << c.phase;
         EXPECT_FALSE(board.questionText.empty()) << c.phase;
         // Taking the money now asks for the name again and records it.
-        const int promptsBefore = board.prompts;
-        board.names = {"Nino"};
+        const int promptsBefore = windows.prompts;
+        windows.names = {"Nino"};
         flow.SpeedButton2Click();
-        EXPECT_EQ(board.prompts, promptsBefore + 1) << c.phase;
+        EXPECT_EQ(windows.prompts, promptsBefore + 1) << c.phase;
         ASSERT_FALSE(RecordedResults().empty()) << c.phase;
         EXPECT_EQ(RecordedResults().front(), (Result{4, "Nino"})) << c.phase;
         testsupport::WriteFile("results.txt", FreshResults());
@@ -573,21 +632,21 @@ TEST_F(GameFlowTest, RepaintFollowsTheLevelAndTheUsedLifelines) {
     flow.State().PhoneAvailable = false;
     Advance(100);
     EXPECT_EQ(board.litBand, 3);
-    EXPECT_TRUE(board.Crossed(LifelineIcon::Image13));
-    EXPECT_FALSE(board.Crossed(LifelineIcon::Image11));
-    EXPECT_FALSE(board.Crossed(LifelineIcon::Image14));
+    EXPECT_TRUE(board.Crossed(Lifeline::Phone));
+    EXPECT_FALSE(board.Crossed(Lifeline::FiftyFifty));
+    EXPECT_FALSE(board.Crossed(Lifeline::Audience));
 }
 
 TEST_F(GameFlowTest, ReseedsOnlyAtNewGames) {
     Start();
-    EXPECT_EQ(board.reseeds, 0);
+    EXPECT_EQ(timers.reseeds, 0);
     NewGame();
-    EXPECT_EQ(board.reseeds, 1);
+    EXPECT_EQ(timers.reseeds, 1);
     for (int q = 1; q < 8; ++q) {
         AnswerRight();
     }
     AnswerWrong();
-    EXPECT_EQ(board.reseeds, 1);
+    EXPECT_EQ(timers.reseeds, 1);
 }
 
 TEST_F(GameFlowTest, RegisterRunningLowIsClearedAtNewGame) {

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "RecordingBoard.h"
+#include "CallLog.h"
+#include "FakeBoard.h"
+#include "FakeClock.h"
+#include "FakeCues.h"
+#include "FakeWindows.h"
 #include "VirtualTimers.h"
 #include "WorkingDirectory.h"
 #include "game/GameFlow.h"
@@ -66,18 +70,7 @@ inline std::vector<Result> RecordedResults() {
     return out;
 }
 
-// The phases of a game, as a test can enter them.
-enum class Phase {
-    BeforeFirstGame,
-    Waiting,
-    Suspense,
-    CorrectBlink,
-    Pause,
-    WrongBlink,
-    Lost,
-    MoneyTaken,
-    Won
-};
+using game::Phase;
 
 inline std::string PhaseName(Phase p) {
     static const char* names[] = {"BeforeFirstGame", "Waiting", "Suspense",   "CorrectBlink", "Pause",
@@ -85,9 +78,9 @@ inline std::string PhaseName(Phase p) {
     return names[static_cast<int>(p)];
 }
 
-// A whole game without a window: the pool files in a temporary working directory, the recording board, the
-// virtual timers wired to the handlers as the window layer wires them, and the phone and audience windows'
-// logic activated when the board shows them.
+// A whole game without a window: the pool files in a temporary working directory, the fake board, cues and
+// windows, the virtual timers wired to the handlers as the window layer wires them, and the phone and
+// audience windows' logic activated when they are shown.
 class GameHarness : public ::testing::Test {
   protected:
     GameHarness() {
@@ -95,14 +88,14 @@ class GameHarness : public ::testing::Test {
         testsupport::WriteFile("number.txt", "0\r\n");
         testsupport::WriteFile("results.txt", FreshResults());
         using game::TimerId;
-        board.FakeTimer(TimerId::Timer1).handler = [this] { flow.Timer1Timer(); };
-        board.FakeTimer(TimerId::Timer2).handler = [this] { flow.Timer2Timer(); };
-        board.FakeTimer(TimerId::Timer3).handler = [this] { flow.Timer3Timer(); };
-        board.FakeTimer(TimerId::Timer4).handler = [this] { flow.Timer4Timer(); };
-        board.FakeTimer(TimerId::Timer5).handler = [this] { flow.Timer5Timer(); };
-        board.FakeTimer(TimerId::AudienceTimer1).handler = [this] { poll.Timer1Timer(); };
-        board.onPhoneActivated = [this] { phone.FormActivate(); };
-        board.onAudienceActivated = [this] { poll.FormActivate(); };
+        timers.FakeTimer(TimerId::Timer1).handler = [this] { flow.Timer1Timer(); };
+        timers.FakeTimer(TimerId::Timer2).handler = [this] { flow.Timer2Timer(); };
+        timers.FakeTimer(TimerId::Timer3).handler = [this] { flow.Timer3Timer(); };
+        timers.FakeTimer(TimerId::Timer4).handler = [this] { flow.Timer4Timer(); };
+        timers.FakeTimer(TimerId::Timer5).handler = [this] { flow.Timer5Timer(); };
+        timers.FakeTimer(TimerId::AudienceTimer1).handler = [this] { poll.Timer1Timer(); };
+        windows.onPhoneActivated = [this] { phone.FormActivate(); };
+        windows.onAudienceActivated = [this] { poll.FormActivate(); };
     }
 
     const game::GameState& S() const { return flow.State(); }
@@ -157,8 +150,12 @@ class GameHarness : public ::testing::Test {
         }
     }
 
-    // Enters the phase at question n (Won: at question 15 whatever n is).
+    // Enters the phase at question n (Won: at question 15 whatever n is), and checks that the game agrees.
     void Enter(Phase phase, int n) {
+        EnterWithoutCheck(phase, n);
+        ASSERT_EQ(flow.CurrentPhase(), phase) << PhaseName(phase) << " at question " << n;
+    }
+    void EnterWithoutCheck(Phase phase, int n) {
         if (phase == Phase::BeforeFirstGame) {
             Start();
             return;
@@ -199,10 +196,15 @@ class GameHarness : public ::testing::Test {
     quizdata::QuestionPool pool;
     platform::Random random{1};
     VirtualTimers clock;
-    RecordingBoard board{clock, random};
-    game::GameFlow flow{pool, random, board};
-    game::PhoneFriend phone{flow, random, board};
-    game::AudiencePoll poll{flow, random, board};
+    CallLog log{clock};
+    FakeBoard board{log};
+    FakeCues cues{log};
+    FakeWindows windows{log};
+    FakeClock timers{clock, random};
+    game::Host host{board, cues, windows, timers};
+    game::GameFlow flow{pool, random, host};
+    game::PhoneFriend phone{flow, random, windows, timers};
+    game::AudiencePoll poll{flow, random, host};
 };
 
 } // namespace gametest

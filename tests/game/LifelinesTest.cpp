@@ -9,7 +9,7 @@
 namespace gametest {
 namespace {
 
-using game::LifelineIcon;
+using game::Lifeline;
 using game::TimerId;
 
 class LifelinesTest : public GameHarness {
@@ -39,8 +39,6 @@ TEST(LetterText, NamesTheFourGeorgianLetters) {
     EXPECT_EQ(game::LetterText(5), "");
 }
 
-enum class Lifeline { FiftyFifty, Phone, Audience };
-
 struct WhenCase {
     Phase phase;
     Lifeline lifeline;
@@ -53,20 +51,20 @@ TEST_P(WhenALifelineActs, FollowsThePhase) {
     const WhenCase& c = GetParam();
     Enter(c.phase, 6);
     const auto captions = board.captions;
-    const int reseeds = board.reseeds;
-    board.gauges = {5, 5, 5, 5};
-    LifelineIcon icon{};
+    const int reseeds = timers.reseeds;
+    windows.gauges = {5, 5, 5, 5};
+    Lifeline icon{};
     switch (c.lifeline) {
     case Lifeline::FiftyFifty:
-        icon = LifelineIcon::Image11;
+        icon = Lifeline::FiftyFifty;
         flow.Image11Click();
         break;
     case Lifeline::Phone:
-        icon = LifelineIcon::Image13;
+        icon = Lifeline::Phone;
         flow.Image13Click();
         break;
     case Lifeline::Audience:
-        icon = LifelineIcon::Image14;
+        icon = Lifeline::Audience;
         flow.Image14Click();
         break;
     }
@@ -77,10 +75,10 @@ TEST_P(WhenALifelineActs, FollowsThePhase) {
         EXPECT_FALSE(available);
         EXPECT_TRUE(board.Crossed(icon));
         EXPECT_FALSE(board.HandCursor(icon));
-        EXPECT_EQ(board.reseeds, reseeds + 1);
+        EXPECT_EQ(timers.reseeds, reseeds + 1);
     } else {
         EXPECT_EQ(board.Crossed(icon), c.phase == Phase::Lost);
-        EXPECT_EQ(board.reseeds, reseeds);
+        EXPECT_EQ(timers.reseeds, reseeds);
         EXPECT_EQ(board.captions, captions);
         EXPECT_EQ(available, c.phase == Phase::BeforeFirstGame || c.phase == Phase::CorrectBlink ||
                                  c.phase == Phase::Pause);
@@ -94,11 +92,11 @@ TEST_P(WhenALifelineActs, FollowsThePhase) {
                                               : 4));
         break;
     case Lifeline::Phone:
-        EXPECT_EQ(board.phoneShows, c.acts ? 1 : 0);
+        EXPECT_EQ(windows.phoneShows, c.acts ? 1 : 0);
         break;
     case Lifeline::Audience:
-        EXPECT_EQ(board.audienceShows, c.acts ? 1 : 0);
-        EXPECT_EQ(board.gauges, (std::array<int, 4>{0, 0, 0, 0})) << "every click zeroes the bars";
+        EXPECT_EQ(windows.audienceShows, c.acts ? 1 : 0);
+        EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0})) << "every click zeroes the bars";
         break;
     }
 }
@@ -142,12 +140,12 @@ TEST_F(LifelinesTest, FiftyFiftyKeepsTheCorrectAnswerAndOneOtherEachEquallyOften
     for (int g = 0; g < kGames; ++g) {
         NewGame();
         const int index = S().CurrentQuestion;
-        const std::size_t mark = board.Mark();
+        const std::size_t mark = log.Mark();
         flow.Image11Click();
         ASSERT_EQ(ShownCount(), 2);
         ASSERT_FALSE(board.captions[static_cast<std::size_t>(Correct() - 1)].empty());
         // The cue first, then exactly two captions; the question and the panels stay.
-        const auto calls = board.CallsSince(mark);
+        const auto calls = log.CallsSince(mark);
         ASSERT_EQ(calls.size(), 3u);
         EXPECT_EQ(calls[0].what, std::string("PlaySound ") + game::kFiftyFiftyCue);
         EXPECT_EQ(board.questionText, "Q" + std::to_string(index));
@@ -169,18 +167,18 @@ TEST_F(LifelinesTest, FiftyFiftyInTheSuspenseLetsTheRevealGoOn) {
     EXPECT_EQ(ShownCount(), 2);
     Advance(1500 + 80);
     EXPECT_EQ(S().SelectedAnswer, Correct());
-    EXPECT_TRUE(board.Runs(TimerId::Timer2));
+    EXPECT_TRUE(timers.Runs(TimerId::Timer2));
 }
 
 TEST_F(LifelinesTest, FailedFiftyFiftyCueKeepsTheLifeline) {
     PlayTo(3);
-    board.failingCues = {game::kFiftyFiftyCue};
+    cues.failingCues = {game::kFiftyFiftyCue};
     EXPECT_THROW(flow.Image11Click(), CueError);
     EXPECT_TRUE(S().FiftyFiftyAvailable);
-    EXPECT_FALSE(board.Crossed(LifelineIcon::Image11));
-    EXPECT_TRUE(board.HandCursor(LifelineIcon::Image11));
+    EXPECT_FALSE(board.Crossed(Lifeline::FiftyFifty));
+    EXPECT_TRUE(board.HandCursor(Lifeline::FiftyFifty));
     EXPECT_EQ(ShownCount(), 4);
-    board.failingCues.clear();
+    cues.failingCues.clear();
     flow.Image11Click();
     EXPECT_FALSE(S().FiftyFiftyAvailable);
     EXPECT_EQ(ShownCount(), 2);
@@ -195,7 +193,7 @@ TEST_F(LifelinesTest, RemovedAnswersAreNeverNamedNorVotedFor) {
         phone.FormActivate();
         int n = 0;
         for (int k = 1; k <= 4; ++k) {
-            n = board.phoneLabel3 == game::LetterText(k) ? k : n;
+            n = windows.phoneLabel3 == game::LetterText(k) ? k : n;
         }
         ASSERT_TRUE(n == Correct() || n == kept) << "named " << n;
         named[static_cast<std::size_t>(n)]++;
@@ -227,7 +225,7 @@ TEST_F(LifelinesTest, FriendIsRightAboutHalfTheTime) {
     for (int i = 0; i < kCalls; ++i) {
         phone.FormActivate();
         for (int k = 1; k <= 4; ++k) {
-            named[static_cast<std::size_t>(k)] += board.phoneLabel3 == game::LetterText(k) ? 1 : 0;
+            named[static_cast<std::size_t>(k)] += windows.phoneLabel3 == game::LetterText(k) ? 1 : 0;
         }
     }
     EXPECT_EQ(named[1] + named[2] + named[3] + named[4], kCalls);
@@ -272,7 +270,7 @@ TEST_F(LifelinesTest, WithNoWrongAnswerShownEverythingGoesToTheCorrectOne) {
     ASSERT_EQ(ShownCount(), 0);
     for (int i = 0; i < 50; ++i) {
         phone.FormActivate();
-        ASSERT_EQ(board.phoneLabel3, game::LetterText(Correct()));
+        ASSERT_EQ(windows.phoneLabel3, game::LetterText(Correct()));
         poll.FormActivate();
         ASSERT_EQ(poll.Votes(Correct()), 100);
     }
@@ -280,56 +278,56 @@ TEST_F(LifelinesTest, WithNoWrongAnswerShownEverythingGoesToTheCorrectOne) {
 
 TEST_F(LifelinesTest, AudienceBarsFillOneSecondAfterTheClick) {
     PlayTo(3);
-    board.gauges = {9, 9, 9, 9};
-    board.mainSounds.clear();
+    windows.gauges = {9, 9, 9, 9};
+    cues.mainSounds.clear();
     flow.Image14Click();
-    EXPECT_EQ(board.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(VoteTotal(), 100);
     Advance(999);
-    EXPECT_EQ(board.gauges, (std::array<int, 4>{0, 0, 0, 0}));
-    EXPECT_TRUE(board.audienceSounds.empty());
+    EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_TRUE(cues.audienceSounds.empty());
     Advance(1);
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(board.gauges[static_cast<std::size_t>(k - 1)], poll.Votes(k));
+        EXPECT_EQ(windows.gauges[static_cast<std::size_t>(k - 1)], poll.Votes(k));
     }
-    EXPECT_EQ(board.audienceSounds, std::vector<std::string>{game::kAudienceCue});
-    EXPECT_TRUE(board.mainSounds.empty()) << "the audience has its own player";
-    EXPECT_FALSE(board.Runs(TimerId::AudienceTimer1));
+    EXPECT_EQ(cues.audienceSounds, std::vector<std::string>{game::kAudienceCue});
+    EXPECT_TRUE(cues.mainSounds.empty()) << "the audience has its own player";
+    EXPECT_FALSE(timers.Runs(TimerId::AudienceTimer1));
 
     // The used icon still zeroes the bars of the open window, and they stay so until it is activated again.
     flow.Image14Click();
-    EXPECT_EQ(board.gauges, (std::array<int, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(board.audienceShows, 1);
+    EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(windows.audienceShows, 1);
     Advance(5000);
-    EXPECT_EQ(board.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0}));
     poll.FormActivate();
     Advance(1000);
-    EXPECT_EQ(board.gauges[0] + board.gauges[1] + board.gauges[2] + board.gauges[3], 100);
-    EXPECT_EQ(board.audienceSounds.size(), 2u);
+    EXPECT_EQ(windows.gauges[0] + windows.gauges[1] + windows.gauges[2] + windows.gauges[3], 100);
+    EXPECT_EQ(cues.audienceSounds.size(), 2u);
 }
 
 TEST_F(LifelinesTest, FailedAudienceCueLeavesTheBarsEmpty) {
     PlayTo(3);
-    board.failingCues = {game::kAudienceCue};
+    cues.failingCues = {game::kAudienceCue};
     flow.Image14Click();
     Advance(1000);
     EXPECT_EQ(clock.errors.size(), 1u);
-    EXPECT_EQ(board.gauges, (std::array<int, 4>{0, 0, 0, 0}));
-    EXPECT_FALSE(board.Runs(TimerId::AudienceTimer1));
+    EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_FALSE(timers.Runs(TimerId::AudienceTimer1));
     Advance(5000);
     EXPECT_EQ(clock.errors.size(), 1u);
 }
 
 TEST_F(LifelinesTest, BeforeTheFirstGameOnlyTheBarsAreZeroed) {
     Start();
-    board.gauges = {1, 2, 3, 4};
-    const std::size_t mark = board.Mark();
+    windows.gauges = {1, 2, 3, 4};
+    const std::size_t mark = log.Mark();
     flow.Image11Click();
     flow.Image13Click();
     flow.Image14Click();
-    EXPECT_TRUE(board.CallsSince(mark).empty());
-    EXPECT_EQ(board.gauges, (std::array<int, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(board.phoneShows + board.audienceShows + board.reseeds, 0);
+    EXPECT_TRUE(log.CallsSince(mark).empty());
+    EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(windows.phoneShows + windows.audienceShows + timers.reseeds, 0);
 }
 
 TEST_F(LifelinesTest, RepaintKeepsTheCrossOfAUsedLifeline) {
@@ -337,9 +335,35 @@ TEST_F(LifelinesTest, RepaintKeepsTheCrossOfAUsedLifeline) {
     flow.Image13Click();
     board.RestoreLifelineIcons();
     Advance(100);
-    EXPECT_TRUE(board.Crossed(LifelineIcon::Image13));
-    EXPECT_FALSE(board.Crossed(LifelineIcon::Image11));
-    EXPECT_FALSE(board.Crossed(LifelineIcon::Image14));
+    EXPECT_TRUE(board.Crossed(Lifeline::Phone));
+    EXPECT_FALSE(board.Crossed(Lifeline::FiftyFifty));
+    EXPECT_FALSE(board.Crossed(Lifeline::Audience));
+}
+
+// The game keeps which answers are shown itself: the board's captions follow it and are never read back.
+TEST_F(LifelinesTest, ShownAnswersAreTheGamesOwnAndTheBoardFollowsThem) {
+    PlayTo(2);
+    EXPECT_EQ(S().Shown, (game::ShownSet{true, true, true, true}));
+    flow.Image11Click();
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(S().Shown[i], !board.captions[i].empty()) << "answer " << i + 1;
+    }
+    EXPECT_TRUE(S().Shown[std::size_t(Correct() - 1)]);
+    EXPECT_EQ(std::count(S().Shown.begin(), S().Shown.end(), true), 2);
+    // A board that lost its captions (say, a repaint gone wrong) changes nothing about what the friend sees.
+    board.captions = {"x", "x", "x", "x"};
+    const game::ShownSet before = S().Shown;
+    flow.Image13Click();
+    EXPECT_EQ(S().Shown, before);
+    EXPECT_NE(windows.phoneLabel3, "0");
+    const int named = static_cast<unsigned char>(windows.phoneLabel3[0]) - 0xC0 + 1;
+    EXPECT_TRUE(S().Shown[std::size_t(named - 1)]) << "the friend named a removed answer";
+    // The next question shows all four again; between questions none is shown.
+    AnswerRight();
+    EXPECT_EQ(S().Shown, (game::ShownSet{true, true, true, true}));
+    ChooseAndReveal(Correct());
+    Advance(9 * 80);
+    EXPECT_EQ(S().Shown, (game::ShownSet{}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameHost.h"
+#include "game/Clock.h"
 #include "platform/AppError.h"
 
 #include <cstdint>

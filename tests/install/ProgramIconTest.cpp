@@ -38,8 +38,8 @@ TEST_P(ProgramIconTest, IsTheProgramPictureEnlargedPixelForPixel) {
 
 INSTANTIATE_TEST_SUITE_P(HicolorSizes, ProgramIconTest,
                          testing::Values(IconSize{32}, IconSize{64}, IconSize{128}, IconSize{256}),
-                         [](const testing::TestParamInfo<IconSize>& info) {
-                             return "Size" + std::to_string(info.param.size);
+                         [](const testing::TestParamInfo<IconSize>& paramInfo) {
+                             return "Size" + std::to_string(paramInfo.param.size);
                          });
 
 } // namespace

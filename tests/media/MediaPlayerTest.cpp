@@ -39,7 +39,7 @@ void WriteSound(const std::string& path, int format, int rate, int channels, sf_
 struct OpenFault {
     const char* name;
     std::function<void()> arrange; // makes the working directory faulty for "sound\p.wav"
-    std::string message;           // the path, then libsndfile's own text
+    std::string message;           // libsndfile's own text
 };
 
 void PrintTo(const OpenFault& fault, std::ostream* os) {
@@ -72,8 +72,8 @@ std::string HeaderWithoutData() {
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-const std::string kNoSuchFile = "sound/p.wav: System error : No such file or directory.";
-const std::string kNotRecognised = "sound/p.wav: Format not recognised.";
+const std::string kNoSuchFile = "System error : No such file or directory.";
+const std::string kNotRecognised = "Format not recognised.";
 
 INSTANTIATE_TEST_SUITE_P(
     OpenFaults, MediaPlayerFaults,
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFault{"MissingFile", [] { std::filesystem::create_directory("sound"); },
                                 kNoSuchFile},
                       OpenFault{"FileWhereTheFolderShouldBe", [] { WriteFile("sound", "not a folder"); },
-                                "sound/p.wav: System error : Not a directory."},
+                                "System error : Not a directory."},
                       OpenFault{"EmptyFile",
                                 [] {
                                     std::filesystem::create_directory("sound");
@@ -106,15 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::filesystem::create_directory("sound");
                                     WriteFile("sound/p.wav", HeaderWithoutData());
                                 },
-                                "sound/p.wav: Error in WAV file. No 'data' chunk marker."},
-                      // Found under another letter case: the message names the file that is there.
+                                "Error in WAV file. No 'data' chunk marker."},
+                      // Found under another letter case: the fault of the file that is there, not "no such file".
                       OpenFault{"FaultyFileUnderAnotherCase",
                                 [] {
                                     std::filesystem::create_directory("Sound");
                                     WriteFile("Sound/P.WAV", "RIFF");
                                 },
-                                "Sound/P.WAV: Format not recognised."}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                "Format not recognised."}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(MediaPlayer, OpensAndDecodesADeliveredCue) {
     SoundFolder folder;
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Format{"NoFrames", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 0},
                       // More channels than a cue plays: mixed down, still the file's rate and length.
                       Format{"FourChannels", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 4, 3000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // A cue that fails after a good one leaves the player closed: the failed cue's step 1 released the old file.
 TEST(PlaySound, FailedCueAfterAGoodOneLeavesThePlayerClosed) {

@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Cues, SoundAssets,
                                            Cue{"y2.wav", 1.5, 3.0, 2}, Cue{"g2.wav", 0.5, 1.6, 1},
                                            Cue{"g.wav", 1.5, 3.0, 1}, Cue{"5050.wav", 0.3, 1.0, 1},
                                            Cue{"zali.wav", 1.7, 2.3, 2}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
+                         [](const auto& paramInfo) {
+                             std::string name = paramInfo.param.file;
                              return "cue_" + name.substr(0, name.find('.'));
                          });
 

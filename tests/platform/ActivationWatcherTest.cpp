@@ -22,7 +22,7 @@ struct Watched {
     int activations = 0;
 
     explicit Watched(const char* title) {
-        window->setWindowTitle(title);
+        window->setWindowTitle(QString::fromLatin1(title));
         window->resize(120, 60);
         OnWindowActivate(window.get(), [this] { ++activations; });
     }
@@ -36,7 +36,7 @@ void ActivateAndWait(QWidget* window) {
 // The platform's word that the whole program got the focus back from another program. Offscreen there is no
 // other program, so the test says it the way the window system does: the state change, then the activation.
 void ProgramRegainsFocus() {
-    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
 }
 
 class ActivationWatcherTest : public ::testing::Test {

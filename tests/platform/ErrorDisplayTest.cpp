@@ -148,8 +148,9 @@ class FailingWidget : public QWidget {
 
 TEST(ErrorDisplayTest, ErrorsFromClickHandlersAreShownToo) {
 #if defined(__SANITIZE_ADDRESS__)
-    // The last line of defence lets the error unwind through QApplication::notify, which is not built to unwind
-    // and leaks its own event data on the way (the game's handlers are guarded and never take this path).
+    // The last line of defence lets the error unwind through QApplication::notify, which is not built to
+    // unwind and leaks its own event data on the way (the game's handlers are guarded and never take this
+    // path).
     GTEST_SKIP() << "an exception through Qt's mouse delivery leaks Qt's own data under LeakSanitizer";
 #endif
     const std::pair<std::function<void()>, QString> failures[] = {

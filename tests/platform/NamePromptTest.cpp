@@ -61,17 +61,17 @@ TEST(NamePromptTest, ShowsTheFixedPromptAndTimersTickWhileItIsOpen) {
         text = edit->text();
         selected = edit->selectedText();
         maxLength = edit->maxLength();
-        hasOk = Button(prompt, "OK") != nullptr;
-        hasCancel = Button(prompt, "Cancel") != nullptr;
+        hasOk = Button(prompt, QStringLiteral("OK")) != nullptr;
+        hasCancel = Button(prompt, QStringLiteral("Cancel")) != nullptr;
         const int before = ticks;
         (void)QTest::qWaitFor([&] { return ticks >= before + 3; }, 5000);
         ticksWhileOpen = ticks - before;
-        Button(prompt, "Cancel")->click();
+        Button(prompt, QStringLiteral("Cancel"))->click();
     });
-    EXPECT_EQ(caption, "$Money$");
-    EXPECT_EQ(label, "Enter Name");
-    EXPECT_EQ(text, "Name");
-    EXPECT_EQ(selected, "Name");
+    EXPECT_EQ(caption, QStringLiteral("$Money$"));
+    EXPECT_EQ(label, QStringLiteral("Enter Name"));
+    EXPECT_EQ(text, QStringLiteral("Name"));
+    EXPECT_EQ(selected, QStringLiteral("Name"));
     EXPECT_EQ(maxLength, 255);
     EXPECT_TRUE(hasOk);
     EXPECT_TRUE(hasCancel);
@@ -81,7 +81,7 @@ TEST(NamePromptTest, ShowsTheFixedPromptAndTimersTickWhileItIsOpen) {
 
 TEST(NamePromptTest, CancelOrClosingGivesTheDefaultNameWhateverWasTyped) {
     const std::pair<const char*, std::function<void(QWidget*)>> ways[] = {
-        {"Cancel button", [](QWidget* prompt) { Button(prompt, "Cancel")->click(); }},
+        {"Cancel button", [](QWidget* prompt) { Button(prompt, QStringLiteral("Cancel"))->click(); }},
         {"closed", [](QWidget* prompt) { prompt->close(); }},
         {"Escape", [](QWidget* prompt) { QTest::keyClick(prompt->findChild<QLineEdit*>(), Qt::Key_Escape); }},
     };
@@ -112,7 +112,7 @@ TEST(NamePromptTest, ConfirmedTextBecomesGeorgianPsBytes) {
             } else {
                 Type(edit, c.typed);
             }
-            Button(prompt, "OK")->click();
+            Button(prompt, QStringLiteral("OK"))->click();
         });
         EXPECT_EQ(name, c.bytes) << c.typed.toStdString();
     }

@@ -15,7 +15,7 @@ namespace {
 int Marks(const QuestionPool& pool) {
     int marks = 0;
     for (int n = 1; n <= QuestionPool::BankSize; ++n) {
-        marks += pool.UsedFlags[n] ? 1 : 0;
+        marks += pool.UsedFlags[std::size_t(n)] ? 1 : 0;
     }
     return marks;
 }
@@ -245,7 +245,7 @@ TEST(SavedRegister, CountThenMarkedIndicesAscending) {
     again.LoadQuestionPool();
     EXPECT_EQ(again.UsedCount, 5);
     for (int n : drawn) {
-        EXPECT_TRUE(again.UsedFlags[n]);
+        EXPECT_TRUE(again.UsedFlags[std::size_t(n)]);
     }
 }
 
@@ -283,11 +283,11 @@ TEST(Draw, EveryUnmarkedQuestionEquallyLikely) {
     for (int i = 0; i < rounds; ++i) {
         pool.UsedFlags[2] = true; // one question stays marked
         pool.UsedFlags[1] = pool.UsedFlags[3] = pool.UsedFlags[4] = false;
-        ++hits[pool.DrawQuestion(1, random)];
+        ++hits[std::size_t(pool.DrawQuestion(1, random))];
     }
     EXPECT_EQ(hits[2], 0);
     for (int n : {1, 3, 4}) {
-        EXPECT_NEAR(hits[n], rounds / 3, rounds / 30) << n;
+        EXPECT_NEAR(hits[std::size_t(n)], rounds / 3, rounds / 30) << n;
     }
 }
 

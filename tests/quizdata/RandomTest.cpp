@@ -23,7 +23,7 @@ TEST(RandomGenerator, DrawsAreUniformInRange) {
         const int r = random.Draw(5);
         ASSERT_GE(r, 0);
         ASSERT_LT(r, 5);
-        ++hits[r];
+        ++hits[std::size_t(r)];
     }
     double chi = 0;
     for (int h : hits) {

@@ -79,9 +79,9 @@ TEST(Ranking, NewResultGoesBeforeTheFirstStrictlyLowerLevel) {
         EXPECT_EQ(Levels(after), c.after) << c.name;
         for (int i = 0; i < ResultRows; ++i) {
             if (i == c.index) {
-                EXPECT_EQ(after[i].name, "new") << c.name;
+                EXPECT_EQ(after[std::size_t(i)].name, "new") << c.name;
             } else {
-                EXPECT_NE(after[i].name, "new") << c.name << " row " << i;
+                EXPECT_NE(after[std::size_t(i)].name, "new") << c.name << " row " << i;
             }
         }
         // Older entries keep their order.

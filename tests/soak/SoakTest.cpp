@@ -163,13 +163,13 @@ class Soak : public GameHarness {
     static int TierForLevel(int level) { return level <= 5 ? 1 : level <= 10 ? 2 : 3; }
 
     bool AnyGameTimerRuns() const {
-        return board.Runs(TimerId::Timer1) || board.Runs(TimerId::Timer2) || board.Runs(TimerId::Timer3) ||
-               board.Runs(TimerId::Timer5);
+        return timers.Runs(TimerId::Timer1) || timers.Runs(TimerId::Timer2) || timers.Runs(TimerId::Timer3) ||
+               timers.Runs(TimerId::Timer5);
     }
 
     bool GameOver() const {
-        if (S().Level == 15 && board.Runs(TimerId::Timer1)) {
-            return board.winShows > winShowsAtStart_ + 3; // the win window has come up a few times
+        if (S().Level == 15 && timers.Runs(TimerId::Timer1)) {
+            return windows.winShows > winShowsAtStart_ + 3; // the win window has come up a few times
         }
         return S().SelectedAnswer != 0 && !AnyGameTimerRuns();
     }
@@ -204,12 +204,12 @@ class Soak : public GameHarness {
             flow.Image14Click();
             break;
         case Move::ClickIntoPhone:
-            if (board.phoneShows > 0) {
+            if (windows.phoneShows > 0) {
                 phone.FormActivate();
             }
             break;
         case Move::ClickIntoAudience:
-            if (board.audienceShows > 0) {
+            if (windows.audienceShows > 0) {
                 poll.FormActivate();
             }
             break;
@@ -220,7 +220,7 @@ class Soak : public GameHarness {
     // the two ways marks go away (the new game's clear, and a tier whose every question is marked starting
     // over). Fails when a question comes a second time while its mark stands.
     void ReplayDraws(std::size_t mark, const std::string& where) {
-        for (const auto& call : board.CallsSince(mark, "ShowQuestion ")) {
+        for (const auto& call : log.CallsSince(mark, "ShowQuestion ")) {
             const int n = IndexOfShown(call.what);
             const auto [first, last] = TierRange(TierOf(n));
             if (std::all_of(model_.begin() + first, model_.begin() + last + 1,
@@ -251,7 +251,7 @@ class Soak : public GameHarness {
         ASSERT_EQ(start, text.size()) << "bytes after the last line end (" << where << ")";
         ASSERT_EQ(lines.size(), 20u) << where;
         std::array<int, 10> levels{};
-        for (int k = 0; k < 10; ++k) {
+        for (std::size_t k = 0; k < levels.size(); ++k) {
             std::int32_t level = -1;
             ASSERT_TRUE(quizdata::ParseInteger(lines[2 * k], level)) << lines[2 * k] << " (" << where << ")";
             ASSERT_GE(level, 0) << where;
@@ -280,21 +280,21 @@ class Soak : public GameHarness {
             ASSERT_EQ(board.questionText, "Q" + std::to_string(S().CurrentQuestion)) << where;
             ASSERT_EQ(TierOf(S().CurrentQuestion), TierForLevel(S().Level)) << where;
         }
-        if (board.audienceShows > 0) {
+        if (windows.audienceShows > 0) {
             int total = 0;
             for (int n = 1; n <= 4; ++n) {
                 total += poll.Votes(n);
             }
             ASSERT_EQ(total, 100) << where;
         }
-        ASSERT_LE(board.prompts - promptsAtStart_, 1)
+        ASSERT_LE(windows.prompts - promptsAtStart_, 1)
             << "more than one name asked in a game (" << where << ")";
     }
 
     // One event by the player, then every check. Returns false when a check failed.
     bool Step(Move move, std::mt19937& player, int game, int event) {
-        if (board.names.empty()) {
-            board.names.push_back(kNames[player() % kNames.size()]);
+        if (windows.names.empty()) {
+            windows.names.push_back(kNames[player() % kNames.size()]);
         }
         // The rule that clears the register at a new game acts before its draw.
         if (move == Move::NewGame && pool.RegisterRunsLow()) {
@@ -302,7 +302,7 @@ class Soak : public GameHarness {
             modelCount_ = 0;
             ++totals_.registerClears;
         }
-        const std::size_t mark = board.Mark();
+        const std::size_t mark = log.Mark();
         const std::string where = "game " + std::to_string(game) + ", event " + std::to_string(event) +
                                   ", move " + std::to_string(static_cast<int>(move));
         try {
@@ -325,11 +325,11 @@ class Soak : public GameHarness {
     // Starts a new game and plays it to its end (or abandons it). Returns false when a check failed.
     bool PlayOneGame(std::mt19937& player, int game) {
         // What the board logged for earlier games is of no further use; keep the run's memory flat.
-        board.calls.clear();
-        board.mainSounds.clear();
-        board.audienceSounds.clear();
-        promptsAtStart_ = board.prompts;
-        winShowsAtStart_ = board.winShows;
+        log.calls.clear();
+        cues.mainSounds.clear();
+        cues.audienceSounds.clear();
+        promptsAtStart_ = windows.prompts;
+        winShowsAtStart_ = windows.winShows;
         if (!Step(Move::NewGame, player, game, 0)) {
             return false;
         }
@@ -359,7 +359,7 @@ class Soak : public GameHarness {
             if (GameOver()) {
                 if (S().SelectedAnswer == game::MoneyTaken) {
                     ++totals_.moneyTaken;
-                } else if (S().Level == 15 && board.Runs(TimerId::Timer1)) {
+                } else if (S().Level == 15 && timers.Runs(TimerId::Timer1)) {
                     ++totals_.wins;
                 } else {
                     ++totals_.lost;
@@ -383,7 +383,7 @@ TEST_F(Soak, ThousandsOfGamesInAnyOrderKeepEveryRule) {
     const int games = GamesToPlay();
     std::signal(SIGALRM, OnWatchdog);
     std::mt19937 player(7);
-    board.duringPrompt = [&] {
+    windows.duringPrompt = [&] {
         // Timers go on ticking while the prompt is open.
         if (player() % 2 == 0) {
             Advance(static_cast<std::int64_t>(player() % 3000));
@@ -423,7 +423,7 @@ TEST_F(Soak, ThousandsOfGamesInAnyOrderKeepEveryRule) {
     report << "soak: " << totals_.games << " games, " << totals_.events << " events in " << seconds
            << " s: " << static_cast<long>(perSecond) << " games/s; won " << totals_.wins << ", lost "
            << totals_.lost << ", money taken " << totals_.moneyTaken << ", abandoned " << totals_.abandoned
-           << "; " << board.prompts << " names asked, " << totals_.registerClears << " register clears, "
+           << "; " << windows.prompts << " names asked, " << totals_.registerClears << " register clears, "
            << totals_.tierRestarts << " tier restarts; live heap " << heapEarly << " -> " << heapLate
            << " bytes\n";
     std::cout << report.str();

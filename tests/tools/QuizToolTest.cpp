@@ -3,6 +3,7 @@
 #include "quizdata/QuestionPool.h"
 #include "tools/quiztool/Commands.h"
 #include "tools/quiztool/PoolCheck.h"
+#include "tools/quiztool/Wording.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -29,7 +31,8 @@ std::string TierSource(int tier, int size) {
         const std::string id = std::to_string(tier) + "." + std::to_string(k);
         s += (k > 1 ? "\n" : "") + std::string("? საცდელი Quiz ") + id + "?\n";
         for (int p = 1; p <= 4; ++p) {
-            s += ((k - 1) % 4 + 1 == p ? "= " : "- ") + std::string(AnswerWords[p - 1]) + " " + id + "\n";
+            s += ((k - 1) % 4 + 1 == p ? "= " : "- ") + std::string(AnswerWords[std::size_t(p - 1)]) + " " +
+                 id + "\n";
         }
     }
     return s;
@@ -154,6 +157,27 @@ const BrokenCase BrokenCases[] = {
      true},
     {"TextAfterTheLastQuestion", 0, "8 8 12", "8 8 8",
      "question.txt:146: warning: the game reads no further"},
+    {"QuotationNotClosed", 1, "საცდელი Quiz 1.3?", "საცდელი „Quiz 1.3?",
+     "tier1.txt:13: the question opens a quotation with „ that no “ closes"},
+    {"QuotationNotOpened", 2, "მეორე 2.4", "მეორე“ 2.4", "tier2.txt:21: answer 2 closes a quotation with “"},
+    {"TwoBlanksInARow", 1, "საცდელი Quiz 1.4?", "საცდელი  Quiz 1.4?",
+     "tier1.txt:19: the question has two blanks in a row"},
+    {"BlankBeforeAComma", 2, "მეორე 2.5", "მეორე , 2.5", "tier2.txt:27: answer 2 has a blank before \",\""},
+    {"TrailingBlank", 3, "- მესამე 3.2", "- მესამე 3.2 ", "tier3.txt:10: answer 3 ends with a blank"},
+    {"QuestionWithoutQuestionMark", 2, "საცდელი Quiz 2.5?", "საცდელი Quiz 2.5.",
+     "tier2.txt:25: the question ends in \".\": end it with \"?\", or with \":\" for a completion"},
+    {"DatedWord", 3, "საცდელი Quiz 3.3?", "ვინ არის ამჟამად Quiz 3.3?",
+     "tier3.txt:13: warning: the question holds \"ამჟამად\", a word that dates the fact"},
+    {"GiveAway", 1, "საცდელი Quiz 1.1?", "რომელია პირველის Quiz 1.1?",
+     "tier1.txt:2: warning: the right answer's word \"პირველი\" stands in the question (\"პირველის\")"},
+    // The right answer at place 2 made the longest in its three questions: 6 of tier 3's 12 (the three at
+    // place 1 are already the longest).
+    {"RightAnswerLongest", 3, "= მეორე", "= მეორე სიტყვა",
+     "tier3.txt: tier 3: the right answer is the longest of the four in 6 of 12 questions, more than 30% "
+     "(3): "
+     "a player could guess by length; lengthen a wrong answer or shorten the right one in 3 of the questions "
+     "at lines 1, 7, 25, 31, 49, 55",
+     true},
 };
 
 class QuizToolBroken : public testing::TestWithParam<BrokenCase> {};
@@ -184,7 +208,9 @@ TEST_P(QuizToolBroken, CheckNamesTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneFixturePerRule, QuizToolBroken, testing::ValuesIn(BrokenCases),
-                         [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<BrokenCase>& paramInfo) {
+                             return paramInfo.param.name;
+                         });
 
 // Of 50 questions, 22% and 28% are 11 and 14 exactly: the bounds themselves pass, one step beyond fails.
 TEST(QuizToolCheck, PositionSpreadBoundsAreInclusive) {
@@ -204,7 +230,7 @@ TEST(QuizToolCheck, PositionSpreadBoundsAreInclusive) {
         for (int p = 1; p <= 4; ++p) {
             for (int i = 0; i < split.places[static_cast<std::size_t>(p - 1)]; ++i) {
                 quiztool::Entry e;
-                e.texts = {"Quiz " + std::to_string(tier.entries.size()), "ა", "ბ", "გ", "დ"};
+                e.texts = {"Quiz " + std::to_string(tier.entries.size()) + "?", "ა", "ბ", "გ", "დ"};
                 e.correct = p;
                 e.line = static_cast<int>(tier.entries.size()) * 6 + 1;
                 tier.entries.push_back(e);
@@ -222,6 +248,176 @@ TEST(QuizToolCheck, PositionSpreadBoundsAreInclusive) {
             EXPECT_EQ(diags.errors(), 1) << all;
             EXPECT_NE(all.find(split.fault), std::string::npos) << all;
         }
+    }
+}
+
+// Of 10 questions, 3 with the longest right answer are 30% and pass; a fourth is one too many.
+TEST(QuizToolCheck, LongestRightAnswerBoundIsInclusive) {
+    for (const int longest : {3, 4}) {
+        quiztool::Tier tier;
+        tier.file = "tier.txt";
+        for (int i = 0; i < 10; ++i) {
+            quiztool::Entry e;
+            // Ties do not count: the right answer is the longest only when it is longer than each other one.
+            e.texts = {"Quiz?", i < longest ? "ერთი ორი" : "ერთი", "ორი", "სამი",
+                       i == 9 ? "ერთი ორი" : "ოთხი"};
+            e.correct = 1;
+            e.line = i * 6 + 1;
+            tier.entries.push_back(e);
+        }
+        quiztool::Diagnostics diags;
+        quiztool::CheckLengthGuess(tier, 2, diags);
+        if (longest == 3) {
+            EXPECT_EQ(diags.items().size(), 0u);
+        } else {
+            ASSERT_EQ(diags.errors(), 1);
+            EXPECT_EQ(quiztool::Format(diags.items()[0])
+                          .rfind("tier.txt: tier 2: the right answer is the longest of the four in 4 of 10 "
+                                 "questions, more than 30% (3)",
+                                 0),
+                      0u);
+        }
+    }
+}
+
+quiztool::Entry Question(const std::array<std::string, 5>& texts, int correct) {
+    quiztool::Entry e;
+    e.texts = texts;
+    e.correct = correct;
+    e.line = 1;
+    return e;
+}
+
+// What the wording rules find in one question: every message (joined), or "" when the question is clean.
+std::string Wording(const quiztool::Entry& e) {
+    quiztool::Diagnostics diags;
+    quiztool::CheckWording("t.txt", e, diags);
+    std::string all;
+    for (const quiztool::Diagnostic& d : diags.items()) {
+        all += quiztool::Format(d) + "\n";
+    }
+    return all;
+}
+
+TEST(QuizToolWording, QuotesBlanksAndTheQuestionsEnd) {
+    struct Case {
+        const char* question;
+        const char* answer;   // answer 1, the right one; the others are plain
+        const char* fragment; // nullptr: no message at all
+    };
+    const Case cases[] = {
+        {"ვინ დაწერა „ვეფხისტყაოსანი“?", "შოთა რუსთაველი", nullptr},
+        {"რას ნიშნავს „„მერანი“ და „ბედი““?", "ცხენი", nullptr},              // nested quotations balance
+        {"გააგრძელეთ ანდაზა: „ძაღლი ყეფს, ...“:", "ქარავანი მიდის", nullptr}, // an ellipsis may stand apart
+        {"ვინ დაწერა „სულიკო”?", "აკაკი",
+         "t.txt:1: the question opens a quotation with „ that no “ closes: close "
+         "it with “ (not ”)"},
+        {"ვინ დაწერა „სულიკო“?", "„აკაკი", "t.txt:2: answer 1 opens a quotation with „"},
+        {"ვინ დაწერა სულიკო“?", "აკაკი", "t.txt:1: the question closes a quotation with “ that no „ opens"},
+        {" ვინ დაწერა „სულიკო“?", "აკაკი", "t.txt:1: the question starts with a blank"},
+        {"ვინ დაწერა „ სულიკო“?", "აკაკი", "t.txt:1: the question has a blank after \"„\""},
+        {"ვინ დაწერა „სულიკო“ ?", "აკაკი", "t.txt:1: the question has a blank before \"?\""},
+        {"ვინ დაწერა „სულიკო“?", "აკაკი  წერეთელი", "t.txt:2: answer 1 has two blanks in a row"},
+        {"ვინ დაწერა „სულიკო“", "აკაკი", "t.txt:1: the question ends in \"“\""},
+        {"ვინ დაწერა „სულიკო“? ", "აკაკი", "t.txt:1: the question ends with a blank"},
+        {"დაასრულეთ: აკაკის ლექსია:", "„სულიკო“", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string all = Wording(Question({c.question, c.answer, "ილია", "ვაჟა", "გალაკტიონი"}, 1));
+        if (c.fragment == nullptr) {
+            EXPECT_EQ(all, "") << c.question;
+        } else {
+            EXPECT_NE(all.find(c.fragment), std::string::npos) << c.question << "\n" << all;
+        }
+    }
+}
+
+TEST(QuizToolWording, WordsThatDateAFactAreWholeWordsOrTheirForms) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {"ვინ არის დღეს საქართველოს პრეზიდენტი?", {"დღეს"}},
+        {"რომელ ქვეყანაში ჩატარდა ბოლოს ოლიმპიადა?", {"ბოლოს"}},
+        {"ვინ არის მიმდინარე ჩემპიონი ამჟამად?", {"მიმდინარე", "ამჟამად"}},
+        {"ვის ეკუთვნის უახლესი რეკორდი ახლა?", {"უახლესი", "ახლა"}},
+        {"რომელი ფილმი გამოვიდა ამ წელს?", {"წელს"}},
+        {"ვინ იყო მეფე უკანასკნელ ხანებში?", {"უკანასკნელ"}},
+        {"რა ღირს დღევანდელი ფასით?", {"დღევანდელი"}},
+        // Inside other words, and the day or year a question names, date nothing.
+        {"რას განასახიერებს ეს სიმბოლო საბოლოოდ?", {}},
+        {"რომელ დღესასწაულს აღნიშნავენ ზამთარში?", {}},
+        {"რა ფერისაა ბოლოკი?", {}},
+        {"რომელი ქვეყანაა ახლო აღმოსავლეთში?", {}},
+        {"რომელ წელს დაარსდა უნივერსიტეტი, 1918 წელს?", {}},
+        {"რას აკეთებენ ახალ წელს და შობის დღეს?", {}},
+        {"რომელ ორგანელაში მიმდინარეობს ფოტოსინთეზი?", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(quiztool::ExpiringWords(c.text), c.found) << c.text;
+    }
+}
+
+TEST(QuizToolWording, AGiveAwayComparesWordStems) {
+    for (const char* form : {"ვენერა", "ვენერას", "ვენერის", "ვენერამ"}) {
+        EXPECT_EQ(quiztool::WordStem(form), "ვენერ") << form;
+    }
+    for (const char* form : {"თბილისი", "თბილისში", "თბილისის", "თბილისისთვის"}) {
+        EXPECT_EQ(quiztool::WordStem(form), "თბილის") << form;
+    }
+    struct Case {
+        std::array<std::string, 5> texts;
+        int correct;
+        const char* fragment; // nullptr: no give-away
+    };
+    const Case cases[] = {
+        {{"რომელ ქალაქშია თბილისის ზღვა?", "ქუთაისში", "თბილისში", "ბათუმში", "გორში"},
+         2,
+         "t.txt:3: warning: the right answer's word \"თბილისში\" stands in the question (\"თბილისის\") and "
+         "in "
+         "no wrong answer"},
+        // A wrong answer that shares the word gives nothing away.
+        {{"რომელ ქალაქშია თბილისის ზღვა?", "თბილისის ახლოს", "თბილისში", "ბათუმში", "გორში"}, 2, nullptr},
+        // Words of fewer than four letters are too common to tell.
+        {{"რა ანათებს მზის სხივებით?", "მთვარე", "ვარსკვლავი", "მზე", "ლამპა"}, 3, nullptr},
+        {{"რომელი ქალაქია საქართველოს დედაქალაქი?", "ქუთაისი", "თბილისი", "ბათუმი", "რუსთავი"}, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string all = Wording(Question(c.texts, c.correct));
+        if (c.fragment == nullptr) {
+            EXPECT_EQ(all, "") << c.texts[0];
+        } else {
+            EXPECT_NE(all.find(c.fragment), std::string::npos) << all;
+        }
+    }
+}
+
+// A warning an author has weighed stays with its reason in the source and no longer fails a strict check.
+TEST(QuizToolCheck, AnAcceptedWarningNeedsItsKindAndReasonRightAboveTheQuestion) {
+    struct Case {
+        const char* comment; // put above question 1.1, whose text holds "ბოლო"
+        int status;          // of check --strict
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"# ok: expiring: the alphabet's last letter does not change\n", 0, "1 accepted by \"# ok:\""},
+        {"", 1, "tier1.txt:1: warning: the question holds \"ბოლო\""},
+        {"# ok: give-away: a wrong kind\n", 1, "tier1.txt:1: warning: \"# ok: give-away\" accepts nothing"},
+        {"# ok: expiring\n", 1, "tier1.txt:1: say why the warning stands"},
+        {"# ok: dated: why\n", 1,
+         "tier1.txt:1: \"# ok:\" accepts the warnings \"expiring\" or \"give-away\""},
+        {"# ok: expiring: why\n\n", 1, "tier1.txt:1: warning: \"# ok: expiring\" stands above no question"},
+    };
+    for (const Case& c : cases) {
+        testsupport::WorkingDirectory dir;
+        WriteSources(8, 8, 12);
+        std::string text = std::string(c.comment) + ReadFile("tier1.txt");
+        ReplaceOnce(text, "საცდელი Quiz 1.1?", "ანბანის ბოლო Quiz 1.1?");
+        WriteFile("tier1.txt", text);
+        const Outcome o = RunTool({"check", "--strict", "tier1.txt", "tier2.txt", "tier3.txt"});
+        EXPECT_EQ(o.status, c.status) << c.comment << o.err;
+        EXPECT_NE((o.err + o.out).find(c.fragment), std::string::npos) << c.comment << o.err << o.out;
     }
 }
 
@@ -359,6 +555,86 @@ TEST(QuizToolProgram, ExitStatusTellsSuccessFaultAndMisuse) {
     EXPECT_EQ(RunProgram("build question.txt"), 2);
     WriteFile("tier3.txt", "? კითხვა\n- ერთი\n");
     EXPECT_EQ(RunProgram("check tier1.txt tier2.txt tier3.txt"), 1);
+}
+
+TEST(QuizToolWinner, PrintsAndChecksTheWinWindowsCode) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out;
+        const char* err; // a fragment, or "" for nothing at all
+    };
+    const Case cases[] = {
+        {{"winner", "abc"}, 0, "979899\n", ""},
+        // Typed in UTF-8 and turned into GEORGIAN-PS as the win window does: ნ is byte 205, ი 201, ო 207.
+        {{"winner", "ნინო"}, 0, "205201205207\n", ""},
+        {{"winner", "ნინო", "205201205207"}, 0, "the code matches \"ნინო\"\n", ""},
+        {{"winner", "ნინო", "205201205"},
+         1,
+         "the code does not match \"ნინო\": its code is 205201205207\n",
+         ""},
+        {{"winner", "ნინო ", "205201205207"},
+         1,
+         "the code does not match \"ნინო \": its code is 20520120520732\n",
+         ""},
+        // No GEORGIAN-PS byte: the window shows "?" for it, and so does the code.
+        {{"winner", "Ёж"}, 0, "6363\n", "holds characters with no GEORGIAN-PS byte"},
+        {{"winner", ""}, 2, "", "the name is empty"},
+        {{"winner", "\xC3\x28"}, 2, "", "the name is not UTF-8"},
+        {{"winner", "ნინო", "205 201"}, 2, "", "a winner's code is digits only"},
+        {{"winner"}, 2, "", "usage:"},
+        {{"winner", "a", "97", "x"}, 2, "", "usage:"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = RunTool(c.args);
+        const std::string name = c.args.size() > 1 ? c.args[1] : "";
+        EXPECT_EQ(o.status, c.status) << name;
+        EXPECT_EQ(o.out, c.out) << name;
+        if (std::string(c.err).empty()) {
+            EXPECT_EQ(o.err, "") << name;
+        } else {
+            EXPECT_NE(o.err.find(c.err), std::string::npos) << name << o.err;
+        }
+    }
+}
+
+// What a terminal shows: the tool's own words, never Qt's notes or a library's exception text.
+TEST(QuizToolProgram, SpeaksPlainlyInAShellAndNamesAFileItCannotUse) {
+    testsupport::WorkingDirectory dir;
+    WriteSources(8, 8, 12);
+    const auto stderrOf = [](const std::string& arguments) {
+        // A plain shell: no runtime folder and no platform chosen.
+        std::system(("env -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM " + std::string(QUIZTOOL_PATH) + " " +
+                     arguments + " >/dev/null 2>stderr.txt")
+                        .c_str());
+        return ReadFile("stderr.txt");
+    };
+    EXPECT_EQ(stderrOf("check tier1.txt tier2.txt tier3.txt"), "");
+
+    std::filesystem::create_directory("folder");
+    WriteFile("file", "");
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    struct Case {
+        std::vector<std::string> args;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"check", "folder"}, "quiztool: folder is a folder: give the tier files"},
+        {{"check", "tier1.txt", "pipe", "tier3.txt"}, "quiztool: pipe is not a regular file"},
+        {{"build", "question.txt", "tier1.txt", "folder", "tier3.txt"}, "quiztool: folder is a folder"},
+        {{"build", "folder", "tier1.txt", "tier2.txt", "tier3.txt"},
+         "quiztool: folder is a folder: give the file to write"},
+        {{"check", "missing.txt"}, "quiztool: missing.txt: cannot read it: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = RunTool(c.args);
+        EXPECT_EQ(o.status, 1) << c.args[1];
+        EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << o.err;
+    }
+    ASSERT_EQ(RunTool(BuildPool).status, 0);
+    const Outcome extract = RunTool({"extract", "question.txt", "file"});
+    EXPECT_EQ(extract.status, 1);
+    EXPECT_EQ(extract.err, "quiztool: file is not a folder: give the folder to extract into\n");
 }
 
 } // namespace

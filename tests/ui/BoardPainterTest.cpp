@@ -10,7 +10,7 @@
 namespace {
 
 using namespace picturetest;
-using game::LifelineIcon;
+using game::Lifeline;
 using game::PanelLook;
 using ui::BoardPainter;
 using ui::Display;
@@ -32,7 +32,7 @@ class Painter : public ::testing::Test {
     QImage ExpectedLadder(int level) const {
         QImage expected = plainLadder.copy();
         if (level >= 1 && level <= 15) {
-            const g::Rect& band = g::LadderBand[level - 1];
+            const g::Rect& band = g::LadderBand[std::size_t(level - 1)];
             QPainter p(&expected);
             p.setCompositionMode(QPainter::CompositionMode_Source);
             p.drawImage(band.left, band.top, litLadder, band.left, band.top, band.Width(), band.Height());
@@ -65,7 +65,8 @@ TEST_F(Painter, EachPanelInEachLookShowsItsSheetRegion) {
             // Start from another look so a copy that did nothing cannot pass.
             painter.PaintAnswerPanel(answer, looks[(look + 1) % 3]);
             painter.PaintAnswerPanel(answer, looks[look]);
-            EXPECT_EQ(painter.AnswerPanel(answer), Crop(sheets[look], g::AnswerSource[answer - 1]));
+            EXPECT_EQ(painter.AnswerPanel(answer),
+                      Crop(sheets[look], g::AnswerSource[std::size_t(answer - 1)]));
         }
     }
 }
@@ -86,9 +87,9 @@ TEST_F(Painter, AnswerOutsideOneToFourPaintsNothing) {
 TEST_F(Painter, ShowLadderLightsTheLevelsBandAndNothingElse) {
     for (int level : {1, 5, 10, 15}) {
         SCOPED_TRACE(level);
-        painter.ShowLadder(level);
+        painter.ShowLadder(unsigned(level));
         const QImage& shown = painter.Ladder();
-        const g::Rect& band = g::LadderBand[level - 1];
+        const g::Rect& band = g::LadderBand[std::size_t(level - 1)];
         for (int y = 0; y < shown.height(); ++y) {
             const bool inBand = y >= band.top && y < band.bottom;
             ASSERT_TRUE(RowsEqual(shown, y, inBand ? litLadder : plainLadder, y)) << "row " << y;
@@ -106,7 +107,7 @@ TEST_F(Painter, LevelZeroAndAboveFifteenEqualClearLadder) {
     EXPECT_EQ(cleared, plainLadder);
     for (unsigned level : {0u, 16u, 17u, 255u}) {
         painter.ShowLadder(7); // something lit first, so "unchanged" cannot pass
-        painter.ShowLadder(level);
+        painter.ShowLadder(unsigned(level));
         EXPECT_EQ(painter.Ladder(), cleared) << level;
     }
 }
@@ -114,8 +115,8 @@ TEST_F(Painter, LevelZeroAndAboveFifteenEqualClearLadder) {
 TEST_F(Painter, SecondShowLadderRemovesTheFirstBand) {
     const std::pair<int, int> steps[] = {{3, 12}, {12, 3}, {1, 15}, {10, 11}, {4, 3}};
     for (const auto& [first, second] : steps) {
-        painter.ShowLadder(first);
-        painter.ShowLadder(second);
+        painter.ShowLadder(unsigned(first));
+        painter.ShowLadder(unsigned(second));
         EXPECT_EQ(painter.Ladder(), ExpectedLadder(second)) << first << " then " << second;
     }
 }
@@ -138,7 +139,7 @@ TEST_F(Painter, ShowLadderReportsChangesAndKeepsItsBitmap) {
 }
 
 TEST_F(Painter, CrossIsDrawnInRedInsideTheFrameAndRemovedByRestore) {
-    const LifelineIcon icons[] = {LifelineIcon::Image11, LifelineIcon::Image13, LifelineIcon::Image14};
+    const Lifeline icons[] = {Lifeline::FiftyFifty, Lifeline::Phone, Lifeline::Audience};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         painter.RestoreLifelineIcons();

@@ -12,7 +12,8 @@ namespace g = ui::geometry;
 
 // A delivered picture as the painter gets it: from the resources compiled into ui, as RGB32.
 inline QImage Picture(const char* name) {
-    return QImage(QString(":/pictures/") + name).convertToFormat(QImage::Format_RGB32);
+    return QImage(QStringLiteral(":/pictures/") + QString::fromLatin1(name))
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 inline std::uint32_t At(const QImage& image, int x, int y) {

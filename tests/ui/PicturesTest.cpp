@@ -1,6 +1,7 @@
 // The delivered pictures against what the board's painting relies on. Any redrawn picture must pass these
 // too.
 #include "PictureTestSupport.h"
+#include "quizdata/Prizes.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ std::uint32_t LittleEndian(const QByteArray& bytes, int at, int count) {
 TEST(DeliveredPictures, AreUncompressedBitmapsOfTheirSizeAndDepth) {
     for (const FileCase& c : kFiles) {
         SCOPED_TRACE(c.name);
-        QFile file(QString(KORVELAN_ASSETS_DIR "/") + c.name);
+        QFile file(QStringLiteral(KORVELAN_ASSETS_DIR "/") + QString::fromLatin1(c.name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         ASSERT_GE(bytes.size(), 54);
@@ -105,7 +106,7 @@ TEST_F(AnswerSheets, DifferOnlyInsideThePanelsWithTheLooksFills) {
 TEST_F(AnswerSheets, FillEachPanelAndKeepTheUncopiedPartsOut) {
     for (int answer = 1; answer <= 4; ++answer) {
         SCOPED_TRACE(answer);
-        const g::Rect& r = g::AnswerSource[answer - 1];
+        const g::Rect& r = g::AnswerSource[std::size_t(answer - 1)];
         // The middle of the panel, well inside its outline.
         const int midY = answer == 3 || answer == 4 ? r.top + 18 : r.top + 17;
         EXPECT_TRUE(AllOf(plain, 60, midY - 8, 170, midY + 8, g::Black));
@@ -177,7 +178,7 @@ TEST_F(Ladders, ShowEachPrizeInItsColourWhollyInsideItsBandEndingAtColumn114) {
                 rowsWithPrize.insert(y);
     for (int level = 1; level <= 15; ++level) {
         SCOPED_TRACE(level);
-        const g::Rect& band = g::LadderBand[level - 1];
+        const g::Rect& band = g::LadderBand[std::size_t(level - 1)];
         const std::uint32_t colour = g::IsMilestoneLevel(level) ? g::PrizeYellow : g::PrizeBlue;
         int top = 1000, bottom = -1, left = 1000, right = -1;
         for (int y = band.top + 1; y < band.bottom; ++y) {
@@ -194,7 +195,7 @@ TEST_F(Ladders, ShowEachPrizeInItsColourWhollyInsideItsBandEndingAtColumn114) {
         EXPECT_EQ(bottom, band.bottom - 1);
         EXPECT_EQ(right, g::LadderPrizeRightColumn);
         // Longer prizes reach further left: a crude check that the whole text is there.
-        const int digits = int(std::string(g::LadderPrizes[level - 1]).size());
+        const int digits = int(std::string(quizdata::Prizes[std::size_t(level)]).size());
         EXPECT_LE(left, g::LadderPrizeRightColumn - 9 * digits);
         for (int y = band.top + 1; y < band.bottom; ++y)
             rowsWithPrize.erase(y);

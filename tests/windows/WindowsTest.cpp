@@ -8,6 +8,7 @@
 #include "platform/Gauge.h"
 #include "platform/NamePrompt.h"
 #include "quizdata/GeorgianText.h"
+#include "quizdata/WinnerCode.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -116,7 +117,7 @@ class Windows : public testing::Test {
 TEST_F(Windows, StartShowsAPlainBoardWithHiddenAnswers) {
     EXPECT_TRUE(f1().isVisible());
     EXPECT_EQ(f1().size(), QSize(598, 404));
-    EXPECT_EQ(f1().windowTitle(), "Korvelan 20.000 (v1.30 Alpha)");
+    EXPECT_EQ(f1().windowTitle(), QStringLiteral("Korvelan 20.000 (v1.30 Alpha)"));
     EXPECT_EQ(program->Pool().Tier3Count, 5);
     for (QWidget* label : {static_cast<QWidget*>(f1().Label1), static_cast<QWidget*>(f1().Label8)}) {
         EXPECT_FALSE(label->isVisible());
@@ -164,8 +165,8 @@ TEST_F(Windows, AnswerTextsAreShownAsWrittenNeverAsMarkup) {
     f1().SetAnswerCaption(1, "x");
     const int plainWidth = f1().Label1->width();
     f1().SetAnswerCaption(1, "<b>x</b> <br> y");
-    EXPECT_EQ(f1().Label1->text(), "<b>x</b> <br> y");
-    EXPECT_GT(f1().Label1->width(), 8 * plainWidth); // the tags take room as characters
+    EXPECT_EQ(f1().Label1->text(), QStringLiteral("<b>x</b> <br> y"));
+    EXPECT_GT(f1().Label1->width(), 8 * plainWidth);             // the tags take room as characters
     EXPECT_LT(f1().Label1->height(), 2 * f1().Label2->height()); // and break no line
 }
 
@@ -238,8 +239,8 @@ TEST_F(Windows, ErrorBoxNamesTheProgramAndEndsTheMessageWithAFullStop) {
     Click(f1().SpeedButton3);
     QTest::qWait(300);
     EXPECT_TRUE(program->Form2().isVisible()); // shown before the file was read
-    EXPECT_EQ(caption, "windows_tests");
-    EXPECT_EQ(text, "File not found.");
+    EXPECT_EQ(caption, QStringLiteral("windows_tests"));
+    EXPECT_EQ(text, QStringLiteral("File not found."));
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(program->Form2().Row(0), " 0 ?");
 }
@@ -283,9 +284,9 @@ TEST_F(Windows, TakingTheMoneyAsksANameAndRecordsIt) {
         dialog->accept();
     });
     Click(f1().SpeedButton2);
-    EXPECT_EQ(caption, "$Money$");
-    EXPECT_EQ(prompt, "Enter Name");
-    EXPECT_EQ(preset, "Name");
+    EXPECT_EQ(caption, QStringLiteral("$Money$"));
+    EXPECT_EQ(prompt, QStringLiteral("Enter Name"));
+    EXPECT_EQ(preset, QStringLiteral("Name"));
     EXPECT_EQ(state().SelectedAnswer, game::MoneyTaken);
     EXPECT_FALSE(f1().Label1->isVisible());
     EXPECT_FALSE(f1().Timer4->Enabled());
@@ -295,21 +296,23 @@ TEST_F(Windows, TakingTheMoneyAsksANameAndRecordsIt) {
 
 TEST_F(Windows, WinnerCodeFromTheNameBytes) {
     ui::TForm7& win = program->Form7();
-    EXPECT_EQ(ui::WinnerCode("abc"), "979899");
+    EXPECT_EQ(quizdata::WinnerCode("abc"), "979899");
 
     win.Edit1->clear();
-    win.Edit2->setText("keep");
+    win.Edit2->setText(QStringLiteral("keep"));
     Click(win.SpeedButton1);
     EXPECT_TRUE(win.Edit1->isEnabled()); // an empty name is ignored
-    EXPECT_EQ(win.Edit2->text(), "keep");
+    EXPECT_EQ(win.Edit2->text(), QStringLiteral("keep"));
 
     win.Edit1->setText(platform::ToDisplay(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
     Click(win.SpeedButton1);
     EXPECT_FALSE(win.Edit1->isEnabled());
-    EXPECT_EQ(win.Edit2->text().toStdString(), ui::WinnerCode(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
-    EXPECT_EQ(win.Edit2->text().left(6), "200216"); // თ is byte 200, ქ 216
-    Click(win.SpeedButton1);                        // again: the same code, not appended
-    EXPECT_EQ(win.Edit2->text().toStdString(), ui::WinnerCode(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
+    EXPECT_EQ(win.Edit2->text().toStdString(),
+              quizdata::WinnerCode(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
+    EXPECT_EQ(win.Edit2->text().left(6), QStringLiteral("200216")); // თ is byte 200, ქ 216
+    Click(win.SpeedButton1);                                        // again: the same code, not appended
+    EXPECT_EQ(win.Edit2->text().toStdString(),
+              quizdata::WinnerCode(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
 }
 
 TEST_F(Windows, TypingInTheWinWindowWorksWhileItIsShownAgainAndAgain) {
@@ -323,7 +326,7 @@ TEST_F(Windows, TypingInTheWinWindowWorksWhileItIsShownAgainAndAgain) {
         program->ShowWinWindow(); // the won game's blink timer shows it every 80 ms
         QApplication::processEvents();
     }
-    EXPECT_EQ(win.Edit1->text(), "Nino");
+    EXPECT_EQ(win.Edit1->text(), QStringLiteral("Nino"));
 }
 
 TEST_F(Windows, ToolWindowsCloseByHidingOnly) {
@@ -352,7 +355,7 @@ TEST_F(Windows, FailedSaveKeepsTheMainWindowOpen) {
     f1().close();
     QTest::qWait(300);
     EXPECT_TRUE(f1().isVisible());
-    EXPECT_EQ(text, "File access denied.");
+    EXPECT_EQ(text, QStringLiteral("File access denied."));
 }
 
 TEST_F(Windows, ClosingTheWinWindowClosesTheMainWindowAfterSaving) {

@@ -42,9 +42,9 @@ Delivered DrawAll() {
         ToIndexed(DrawAnswerSheet(Sheet::Lit), 16),
         ToIndexed(DrawLadder(false), 16),
         ToIndexed(DrawLadder(true), 256),
-        ToIndexed(DrawLifelineIcon(Icon::FiftyFifty), 256),
-        ToIndexed(DrawLifelineIcon(Icon::Phone), 256),
-        ToIndexed(DrawLifelineIcon(Icon::Audience), 256),
+        ToIndexed(DrawLifelineIcon(game::Lifeline::FiftyFifty), 256),
+        ToIndexed(DrawLifelineIcon(game::Lifeline::Phone), 256),
+        ToIndexed(DrawLifelineIcon(game::Lifeline::Audience), 256),
         DrawHost().convertToFormat(QImage::Format_RGB888),
         ToIndexed(DrawProgramIcon(), 16),
     };
@@ -60,7 +60,7 @@ QImage Preview(const Delivered& d) {
     p.fillRect(QRect(0, 0, boardW, boardH), Qt::black);
     p.drawImage(8, 256, d.frame);
     auto panel = [&](const QImage& sheet, int answer, int x, int y) {
-        const g::Rect r = g::AnswerSource[answer - 1];
+        const g::Rect r = g::AnswerSource[std::size_t(answer - 1)];
         p.drawImage(x, y, sheet, r.left, r.top, r.Width(), r.Height());
     };
     panel(d.chosen, 1, 8, 326);
@@ -105,18 +105,18 @@ int main(int argc, char** argv) {
         if (!dir.exists())
             throw std::runtime_error("no such folder: " + std::string(argv[1]));
         const Delivered d = DrawAll();
-        Write(d.frame, dir.filePath("frame.bmp"));
-        Write(d.plain, dir.filePath("panels_plain.bmp"));
-        Write(d.chosen, dir.filePath("panels_chosen.bmp"));
-        Write(d.lit, dir.filePath("panels_lit.bmp"));
-        Write(d.ladder, dir.filePath("ladder_plain.bmp"));
-        Write(d.litLadder, dir.filePath("ladder_lit.bmp"));
-        Write(d.fifty, dir.filePath("icon_5050.bmp"));
-        Write(d.phone, dir.filePath("icon_phone.bmp"));
-        Write(d.audience, dir.filePath("icon_audience.bmp"));
-        Write(d.host, dir.filePath("host.bmp"));
-        Write(d.icon, dir.filePath("program_icon.bmp"));
-        QImageWriter preview(dir.filePath("preview.png"), "png");
+        Write(d.frame, dir.filePath(QStringLiteral("frame.bmp")));
+        Write(d.plain, dir.filePath(QStringLiteral("panels_plain.bmp")));
+        Write(d.chosen, dir.filePath(QStringLiteral("panels_chosen.bmp")));
+        Write(d.lit, dir.filePath(QStringLiteral("panels_lit.bmp")));
+        Write(d.ladder, dir.filePath(QStringLiteral("ladder_plain.bmp")));
+        Write(d.litLadder, dir.filePath(QStringLiteral("ladder_lit.bmp")));
+        Write(d.fifty, dir.filePath(QStringLiteral("icon_5050.bmp")));
+        Write(d.phone, dir.filePath(QStringLiteral("icon_phone.bmp")));
+        Write(d.audience, dir.filePath(QStringLiteral("icon_audience.bmp")));
+        Write(d.host, dir.filePath(QStringLiteral("host.bmp")));
+        Write(d.icon, dir.filePath(QStringLiteral("program_icon.bmp")));
+        QImageWriter preview(dir.filePath(QStringLiteral("preview.png")), "png");
         if (!preview.write(Preview(d)))
             throw std::runtime_error("cannot write preview.png");
     } catch (const std::exception& e) {

@@ -6,10 +6,17 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTransform>
 
 namespace artgen {
 
 namespace {
+
+// The host stands square to the camera: the right half of a symmetric shape is the left half mirrored about
+// the picture's middle column.
+QPainterPath Mirrored(const QPainterPath& left) {
+    return QTransform(-1, 0, 0, 1, ui::geometry::HostPictureSize.width, 0).map(left);
+}
 
 // The host is lit from the upper left by a warm key light, with a cool rim light from the right: every shape
 // below takes its gradient from that one arrangement.
@@ -63,10 +70,7 @@ void Suit(QPainter& p) {
     leftRim.cubicTo(9, 176, 22, 163, 58, 155.5);
     p.drawPath(leftRim);
     p.setPen(QPen(QColor(110, 130, 200, 120), 1.6, Qt::SolidLine, Qt::RoundCap));
-    QPainterPath rightRim;
-    rightRim.moveTo(234, 196);
-    rightRim.cubicTo(231, 176, 218, 163, 182, 155.5);
-    p.drawPath(rightRim);
+    p.drawPath(Mirrored(leftRim));
 
     // Shirt front between the lapels.
     QPainterPath shirt;
@@ -125,13 +129,7 @@ void Suit(QPainter& p) {
     collarLeft.closeSubpath();
     p.drawPath(collarLeft);
     p.setBrush(QColor(214, 216, 226));
-    QPainterPath collarRight;
-    collarRight.moveTo(141, 134);
-    collarRight.lineTo(127, 145);
-    collarRight.lineTo(132, 160);
-    collarRight.lineTo(144, 142);
-    collarRight.closeSubpath();
-    p.drawPath(collarRight);
+    p.drawPath(Mirrored(collarLeft));
 
     // Lapels: a notch at the collar, rolling down to the button point; a little lighter than the jacket.
     QPainterPath lapelLeft;
@@ -149,16 +147,7 @@ void Suit(QPainter& p) {
     lapelCloth.setColorAt(1, QColor(36, 38, 52));
     p.setBrush(lapelCloth);
     p.drawPath(lapelLeft);
-    QPainterPath lapelRight;
-    lapelRight.moveTo(144, 140);
-    lapelRight.lineTo(132, 163);
-    lapelRight.lineTo(122, 207);
-    lapelRight.lineTo(136, 207);
-    lapelRight.lineTo(152, 168);
-    lapelRight.lineTo(160, 160);
-    lapelRight.lineTo(154, 154);
-    lapelRight.lineTo(160, 150);
-    lapelRight.closeSubpath();
+    const QPainterPath lapelRight = Mirrored(lapelLeft);
     QLinearGradient lapelShade(QPointF(160, 150), QPointF(122, 207));
     lapelShade.setColorAt(0, QColor(40, 43, 58));
     lapelShade.setColorAt(1, QColor(22, 23, 33));

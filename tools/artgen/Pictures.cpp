@@ -1,11 +1,13 @@
 #include "tools/artgen/Pictures.h"
 
+#include "quizdata/Prizes.h"
 #include "ui/BoardGeometry.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -214,7 +216,9 @@ QImage ToIndexed(const QImage& rgb, int maxColours) {
         palette.push_back(qRgb(0, 0, 0));
     QImage out(rgb.size(), QImage::Format_Indexed8);
     out.setColorTable(palette);
-    out.fill(0); // also clears the row padding, which the BMP writer copies into the file
+    // The BMP writer copies each row with its padding into the file: clear every byte, padding included
+    // (fill() sets only the pixels), so the file is the same at every run.
+    std::memset(out.bits(), 0, static_cast<std::size_t>(out.sizeInBytes()));
     for (int y = 0; y < rgb.height(); ++y) {
         uchar* line = out.scanLine(y);
         for (int x = 0; x < rgb.width(); ++x)
@@ -283,8 +287,8 @@ QImage DrawLadder(bool lit) {
     // alone and any band of one fits the other.
     for (int level = 1; level <= 15; ++level) {
         QImage mask = BlankMask(image);
-        DrawThinText(mask, g::LadderPrizes[level - 1], g::LadderPrizeRightColumn,
-                     g::LadderBand[level - 1].top + 1);
+        DrawThinText(mask, quizdata::Prizes[std::size_t(level)], g::LadderPrizeRightColumn,
+                     g::LadderBand[std::size_t(level - 1)].top + 1);
         PaintCoverage(image, mask, Rgb(g::IsMilestoneLevel(level) ? g::PrizeYellow : g::PrizeBlue), 2);
     }
     return image;
@@ -359,7 +363,7 @@ void DrawPerson(QPainter& p, double cx, double headY, double scale) {
 
 } // namespace
 
-QImage DrawLifelineIcon(Icon icon) {
+QImage DrawLifelineIcon(game::Lifeline lifeline) {
     QImage image = Blank(g::LifelineIconSize);
     const QRgb green = Rgb(g::BrightGreen);
     FillSpan(image, 0, 0, 59, 2, green);
@@ -376,14 +380,14 @@ QImage DrawLifelineIcon(Icon icon) {
         QPainterPath inside;
         inside.addEllipse(oval.adjusted(2, 2, -2, -2));
         p.setClipPath(inside);
-        switch (icon) {
-        case Icon::FiftyFifty:
+        switch (lifeline) {
+        case game::Lifeline::FiftyFifty:
             break; // drawn below as hard-edged digits
-        case Icon::Phone:
+        case game::Lifeline::Phone:
             DrawCoiledCord(p);
             DrawHandset(p);
             break;
-        case Icon::Audience:
+        case game::Lifeline::Audience:
             DrawPerson(p, 18.5, 25, 0.95);
             DrawPerson(p, 41.5, 25, 0.95);
             DrawPerson(p, 30, 29, 1.1);
@@ -394,7 +398,7 @@ QImage DrawLifelineIcon(Icon icon) {
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(oval);
     }
-    if (icon == Icon::FiftyFifty) {
+    if (lifeline == game::Lifeline::FiftyFifty) {
         // "50:50" in the ladder's digits, half size, with a colon of two dots.
         QImage digits = BlankMask(image);
         DrawThinText(digits, "50", 25, 25, 0.55, 2.0);
@@ -415,7 +419,7 @@ namespace {
 // on the picture's width with its baseline at `baseline`. At 32 x 32 the font's own spacing would not fit
 // "ველანი" on one line.
 void DrawTightLine(QImage& mask, const QString& text, int pixelSize, int baseline) {
-    QFont font("BPG DejaVu Sans 2011 GNU-GPL");
+    QFont font(QStringLiteral("BPG DejaVu Sans 2011 GNU-GPL"));
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);

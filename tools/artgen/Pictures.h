@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Lifeline.h"
+
 #include <QImage>
 #include <string>
 
@@ -8,13 +10,12 @@
 namespace artgen {
 
 enum class Sheet { Plain, Chosen, Lit };
-enum class Icon { FiftyFifty, Phone, Audience };
 
 QImage DrawQuestionFrame();
 QImage DrawAnswerSheet(Sheet sheet);
 // lit: the red-backed ladder the lit bands are cut from; otherwise the black one.
 QImage DrawLadder(bool lit);
-QImage DrawLifelineIcon(Icon icon);
+QImage DrawLifelineIcon(game::Lifeline lifeline);
 QImage DrawProgramIcon();
 QImage DrawHost();
 

@@ -1,5 +1,6 @@
 #include "tools/quiztool/BoardFit.h"
 
+#include "platform/DisplayText.h"
 #include "quizdata/GeorgianText.h"
 
 #include <QFont>
@@ -10,12 +11,21 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace quiztool {
 namespace {
 
-constexpr const char* GeorgianFamily = "Geo_Times";
+using platform::GeorgianFontFamily;
+
+// The tool speaks to an author in its own messages; Qt's notes about the session it runs in (no
+// XDG_RUNTIME_DIR in a plain shell, the offscreen platform) say nothing about the questions.
+void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "quiztool: %s\n", message.toLocal8Bit().constData());
+    }
+}
 
 } // namespace
 
@@ -40,20 +50,25 @@ BoardFit::BoardFit() : impl_(std::make_unique<Impl>()) {
         if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         }
+        qInstallMessageHandler(QuietQtNotes);
         static int argc = 1;
         static char name[] = "quiztool";
         static char* argv[] = {name, nullptr};
         // Lives to the end of the process: the font database does not survive a second application.
         new QGuiApplication(argc, argv);
     }
-    impl_->nativeGeoTimes = QFontDatabase::families().contains(GeorgianFamily);
+    impl_->nativeGeoTimes = QFontDatabase::families().contains(GeorgianFontFamily);
     if (!impl_->nativeGeoTimes) {
         // The same substitution the game installs, before any font resolves the family.
-        QFont::insertSubstitutions(GeorgianFamily, QStringList{"BPG Gorda GPL&GNU", "DejaVu Serif"});
+        QStringList substitutes;
+        for (const QLatin1String family : platform::GeorgianFontSubstitutes) {
+            substitutes.append(family);
+        }
+        QFont::insertSubstitutions(GeorgianFontFamily, substitutes);
     }
-    impl_->questionFont = QFont(GeorgianFamily);
+    impl_->questionFont = QFont(GeorgianFontFamily);
     impl_->questionFont.setPixelSize(QuestionPixelSize);
-    impl_->answerFont = QFont(GeorgianFamily);
+    impl_->answerFont = QFont(GeorgianFontFamily);
     impl_->answerFont.setPixelSize(AnswerPixelSize);
 }
 

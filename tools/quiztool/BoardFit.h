@@ -1,16 +1,18 @@
 #pragma once
 
+#include "ui/BoardGeometry.h"
+
 #include <memory>
 #include <string>
 
 namespace quiztool {
 
 // The board's room for texts, measured with the fonts the game shows them in.
-inline constexpr int QuestionBoxWidth = 361;
-inline constexpr int QuestionPixelSize = 16;
-inline constexpr int QuestionMaxLines = 2;
-inline constexpr int AnswerMaxWidth = 150;
-inline constexpr int AnswerPixelSize = 13;
+inline constexpr int QuestionBoxWidth = ui::geometry::QuestionBox.Width();
+using ui::geometry::AnswerMaxWidth;
+using ui::geometry::AnswerPixelSize;
+using ui::geometry::QuestionMaxLines;
+using ui::geometry::QuestionPixelSize;
 
 // Measures texts as the main window lays them out: the question centred and word-wrapped in the question box,
 // an answer on one line of its label, both in "Geo_Times". Constructing one starts a QGuiApplication for the

@@ -154,9 +154,9 @@ Pool ReadBuiltPool(const std::string& path, Diagnostics& diags) {
             e.line = static_cast<int>(headerLine + 1 + 6 * read);
             for (std::size_t k = 0; k < 5; ++k) {
                 // Every byte of GEORGIAN-PS stands for a character, so any byte string converts.
-                const std::string bytes = quizdata::ReadLine(f);
+                const std::string line = quizdata::ReadLine(f);
                 quizdata::SkipLine(f);
-                e.texts[k] = quizdata::GeorgianToUtf8(bytes);
+                e.texts[k] = quizdata::GeorgianToUtf8(line);
             }
             e.correctText = quizdata::ReadLine(f);
             quizdata::SkipLine(f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quizdata/QuestionPool.h"
 #include "tools/quiztool/PoolModel.h"
 
 #include <optional>
@@ -8,7 +9,7 @@
 namespace quiztool {
 
 // The most questions the game's bank holds; it loads no more.
-inline constexpr std::int64_t BankCapacity = 5000;
+inline constexpr std::int64_t BankCapacity = quizdata::QuestionPool::BankSize;
 
 // Writes "question.txt" at path through the game's text-file layer: the three counts on the first line, then
 // six lines per question (the question, answers 1 to 4, the right answer's number), GEORGIAN-PS bytes, CR LF.

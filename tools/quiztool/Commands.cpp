@@ -1,8 +1,13 @@
 #include "tools/quiztool/Commands.h"
 
+#include "quizdata/Errors.h"
+#include "quizdata/GeorgianText.h"
+#include "quizdata/WinnerCode.h"
 #include "tools/quiztool/BuiltPool.h"
 #include "tools/quiztool/PoolCheck.h"
 #include "tools/quiztool/SourceFile.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,7 +19,8 @@ namespace {
 constexpr const char* Usage = "usage:\n"
                               "  quiztool build OUT.txt tier1.txt tier2.txt tier3.txt\n"
                               "  quiztool extract question.txt OUTDIR\n"
-                              "  quiztool check [--min-per-tier N] [--strict] FILES...\n";
+                              "  quiztool check [--min-per-tier N] [--strict] FILES...\n"
+                              "  quiztool winner NAME [CODE]\n";
 
 // Prints the faults file by file in line order, the order an author works through them.
 int Report(const Diagnostics& diags, std::ostream& err) {
@@ -52,7 +58,17 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         err << "quiztool: " << args[1] << " not written: " << diags.errors() << " error(s)\n";
         return 1;
     }
-    WritePool(args[1], pool);
+    if (std::filesystem::is_directory(args[1])) {
+        err << "quiztool: " << args[1] << " is a folder: give the file to write, such as question.txt\n";
+        return 1;
+    }
+    try {
+        WritePool(args[1], pool);
+    } catch (const quizdata::FileError& e) {
+        // The text-file layer speaks the game's error texts, which do not name the file.
+        err << "quiztool: " << args[1] << ": cannot write it: " << e.what() << '\n';
+        return 1;
+    }
     out << args[1] << ": " << pool.tiers[0].entries.size() << " " << pool.tiers[1].entries.size() << " "
         << pool.tiers[2].entries.size() << " questions written\n";
     return 0;
@@ -81,6 +97,10 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 1;
     }
     const std::filesystem::path dir = args[2];
+    if (std::filesystem::exists(dir) && !std::filesystem::is_directory(dir)) {
+        err << "quiztool: " << args[2] << " is not a folder: give the folder to extract into\n";
+        return 1;
+    }
     std::filesystem::create_directories(dir);
     for (std::size_t t = 0; t < 3; ++t) {
         const std::string path = (dir / ("tier" + std::to_string(t + 1) + ".txt")).string();
@@ -153,9 +173,52 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     for (const std::string& line : summary) {
         out << line << '\n';
     }
-    out << diags.errors() << " error(s), " << diags.warnings() << " warning(s); board fit measured in \""
-        << fit.ResolvedFamily() << "\", " << fit.QuestionLineSpacing() << " px per question line\n";
+    out << diags.errors() << " error(s), " << diags.warnings() << " warning(s)";
+    if (diags.accepted() > 0) {
+        out << ", " << diags.accepted() << " accepted by \"# ok:\"";
+    }
+    out << "; board fit measured in \"" << fit.ResolvedFamily() << "\", " << fit.QuestionLineSpacing()
+        << " px per question line\n";
     return diags.errors() > 0 || (strict && diags.warnings() > 0) ? 1 : 0;
+}
+
+// The author's side of the win window: the code it shows for a name, and whether a winner's code matches.
+int Winner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2 && args.size() != 3) {
+        err << Usage;
+        return 2;
+    }
+    const std::string& name = args[1];
+    if (name.empty()) {
+        err << "quiztool: the name is empty: the win window makes no code for an empty name\n";
+        return 2;
+    }
+    if (QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toStdString() != name) {
+        err << "quiztool: the name is not UTF-8: type it in a UTF-8 terminal\n";
+        return 2;
+    }
+    if (!quizdata::FitsGeorgian(name)) {
+        // The win window turns such a character into "?" as well, so the code below is still the one shown.
+        err << "quiztool: note: \"" << name
+            << "\" holds characters with no GEORGIAN-PS byte; the win window turns each into \"?\" (63) "
+               "too\n";
+    }
+    const std::string code = quizdata::WinnerCode(quizdata::Utf8ToGeorgian(name));
+    if (args.size() == 2) {
+        out << code << '\n';
+        return 0;
+    }
+    const std::string& claimed = args[2];
+    if (claimed.empty() || claimed.find_first_not_of("0123456789") != std::string::npos) {
+        err << "quiztool: \"" << claimed << "\" is no code: a winner's code is digits only\n";
+        return 2;
+    }
+    if (claimed == code) {
+        out << "the code matches \"" << name << "\"\n";
+        return 0;
+    }
+    out << "the code does not match \"" << name << "\": its code is " << code << '\n';
+    return 1;
 }
 
 } // namespace
@@ -171,8 +234,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (!args.empty() && args[0] == "check") {
             return Check(args, out, err);
         }
+        if (!args.empty() && args[0] == "winner") {
+            return Winner(args, out, err);
+        }
         err << Usage;
         return 2;
+    } catch (const std::filesystem::filesystem_error& e) {
+        err << "quiztool: " << e.path1().string() << ": " << e.code().message() << '\n';
+        return 1;
     } catch (const std::exception& e) {
         // The tool's own failures (a file it cannot read or write) end the command with their message.
         err << "quiztool: " << e.what() << '\n';

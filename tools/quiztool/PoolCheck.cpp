@@ -2,6 +2,7 @@
 
 #include "quizdata/GeorgianText.h"
 #include "tools/quiztool/BuiltPool.h"
+#include "tools/quiztool/Wording.h"
 
 #include <QString>
 
@@ -34,7 +35,7 @@ bool NextChar(const std::string& s, std::size_t& i, char32_t& c, std::string& by
     if (len == 0 || i + len > s.size()) {
         return false;
     }
-    c = len == 1 ? lead : lead & (0x7F >> len);
+    c = static_cast<char32_t>(len == 1 ? lead : lead & (0x7F >> len));
     for (std::size_t k = 1; k < len; ++k) {
         const auto b = static_cast<unsigned char>(s[i + k]);
         if ((b & 0xC0) != 0x80) {
@@ -144,6 +145,7 @@ void CheckTier(const Tier& tier, int tierNumber, const BoardFit& fit, const Chec
                 }
             }
         }
+        CheckWording(tier.file, e, diags);
         if (e.correct) {
             if (*e.correct >= 1 && *e.correct <= 4) {
                 ++atPlace[static_cast<std::size_t>(*e.correct)];
@@ -170,6 +172,7 @@ void CheckTier(const Tier& tier, int tierNumber, const BoardFit& fit, const Chec
     if (size == 0) {
         return;
     }
+    CheckLengthGuess(tier, tierNumber, diags);
     // Integer bounds of 22% and 28% of the tier, so that no rounding lets a place slip through.
     const int low = (SpreadMinPercent * size + 99) / 100;
     const int high = SpreadMaxPercent * size / 100;
@@ -216,11 +219,11 @@ void CheckAcrossTiers(const Pool& pool, Diagnostics& diags) {
     if (pool.tiers.size() != 3) {
         return;
     }
-    const auto size = [&](int t) { return static_cast<std::int64_t>(pool.tiers[t].entries.size()); };
+    const auto size = [&](std::size_t t) { return static_cast<std::int64_t>(pool.tiers[t].entries.size()); };
     const std::int64_t need = size(2) - TierSlack;
-    for (int t = 0; t < 2; ++t) {
+    for (std::size_t t = 0; t < 2; ++t) {
         if (size(t) < need) {
-            diags.Error(pool.tiers[static_cast<std::size_t>(t)].file, 0,
+            diags.Error(pool.tiers[t].file, 0,
                         "tier " + std::to_string(t + 1) + " holds " + std::to_string(size(t)) +
                             " questions and tier 3 holds " + std::to_string(size(2)) + "; tier " +
                             std::to_string(t + 1) + " needs at least tier 3 less " +

@@ -22,6 +22,10 @@ void Diagnostics::Warning(const std::string& file, int line, std::string message
     items_.push_back({Severity::Warning, file, line, std::move(message)});
 }
 
+void Diagnostics::Accepted() {
+    ++accepted_;
+}
+
 int Diagnostics::errors() const {
     int n = 0;
     for (const Diagnostic& d : items_) {

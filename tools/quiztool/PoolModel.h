@@ -10,6 +10,13 @@
 
 namespace quiztool {
 
+// A reviewed warning that stands: a source's comment "# ok: KIND: why" right above a question accepts the
+// warnings of that kind on the question ("expiring", "give-away").
+struct Acceptance {
+    std::string kind;
+    int line = 0;
+};
+
 // One question as the author sees it. Texts are UTF-8, whatever file they came from.
 struct Entry {
     std::array<std::string, 5> texts; // [0] the question, [1]..[4] the answers in board order
@@ -17,6 +24,7 @@ struct Entry {
     std::optional<std::int32_t> correct;
     std::string correctText; // the correct-answer line of a built pool, as written
     int line = 0; // line of the question; answer k stands on line + k, the correct number on line + 5
+    std::vector<Acceptance> accepted;
 };
 
 // One tier of questions and the file that holds it.
@@ -47,12 +55,16 @@ class Diagnostics {
   public:
     void Error(const std::string& file, int line, std::string message);
     void Warning(const std::string& file, int line, std::string message);
+    // A warning the source accepted: counted, not reported.
+    void Accepted();
     int errors() const;
     int warnings() const;
+    int accepted() const { return accepted_; }
     const std::vector<Diagnostic>& items() const { return items_; }
 
   private:
     std::vector<Diagnostic> items_;
+    int accepted_ = 0;
 };
 
 // A failure of the tool itself (a file it cannot read or write), as opposed to a fault in a pool.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -42,7 +43,38 @@ struct RawLine {
 };
 
 // Checks one block of lines and appends it to the tier when it is well formed.
-void TakeBlock(const std::string& file, const std::vector<RawLine>& block, Tier& tier, Diagnostics& diags) {
+// The kinds of warning a source may accept, as the warnings name them.
+constexpr const char* AcceptableKinds[] = {"expiring", "give-away"};
+
+// Reads a comment "# ok: KIND: why" into accepts; other comments are left alone, a faulty one is reported.
+void TakeAcceptance(const std::string& file, int number, const std::string& line,
+                    std::vector<Acceptance>& accepts, Diagnostics& diags) {
+    std::size_t at = line.find_first_not_of(' ', 1);
+    if (at == std::string::npos || line.compare(at, 3, "ok:") != 0) {
+        return;
+    }
+    const std::string rest = line.substr(at + 3);
+    const std::size_t colon = rest.find(':');
+    std::string kind = rest.substr(0, colon);
+    kind.erase(0, kind.find_first_not_of(' '));
+    kind.erase(kind.find_last_not_of(' ') + 1);
+    const std::string why = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    bool known = false;
+    for (const char* k : AcceptableKinds) {
+        known = known || kind == k;
+    }
+    if (!known) {
+        diags.Error(file, number,
+                    "\"# ok:\" accepts the warnings \"expiring\" or \"give-away\", not \"" + kind + "\"");
+    } else if (IsBlankLine(why)) {
+        diags.Error(file, number, "say why the warning stands: \"# ok: " + kind + ": why\"");
+    } else {
+        accepts.push_back({kind, number});
+    }
+}
+
+void TakeBlock(const std::string& file, const std::vector<RawLine>& block, std::vector<Acceptance> accepts,
+               Tier& tier, Diagnostics& diags) {
     const MarkedLine head = Split(block[0].text);
     if (head.marker != '?') {
         const bool answer = head.marker == '=' || head.marker == '-';
@@ -59,6 +91,7 @@ void TakeBlock(const std::string& file, const std::vector<RawLine>& block, Tier&
     }
     Entry e;
     e.line = block[0].number;
+    e.accepted = std::move(accepts);
     e.texts[0] = head.text;
     std::vector<int> marked;
     bool ok = true;
@@ -130,11 +163,22 @@ Tier ParseSource(const std::string& file, const std::string& text, Diagnostics& 
     std::vector<RawLine> block;
     int number = 0;
     bool skipping = false;
+    std::vector<Acceptance> accepts; // of the comments right above the block to come
+    std::vector<Acceptance> blockAccepts;
     auto endBlock = [&] {
         if (!block.empty()) {
-            TakeBlock(file, block, tier, diags);
+            TakeBlock(file, block, std::move(blockAccepts), tier, diags);
+            blockAccepts.clear();
             block.clear();
         }
+    };
+    auto dropAccepts = [&] {
+        for (const Acceptance& a : accepts) {
+            diags.Warning(file, a.line,
+                          "\"# ok: " + a.kind +
+                              "\" stands above no question: put it right above the question it is for");
+        }
+        accepts.clear();
     };
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -149,11 +193,14 @@ Tier ParseSource(const std::string& file, const std::string& text, Diagnostics& 
         }
         if (IsBlankLine(line)) {
             endBlock();
+            dropAccepts();
             skipping = false;
         } else if (skipping) {
             continue;
         } else if (line[0] == '#') {
-            if (!block.empty()) {
+            if (block.empty()) {
+                TakeAcceptance(file, number, line, accepts, diags);
+            } else {
                 diags.Error(file, number,
                             "a comment inside a question: move it above the question, after an empty line");
                 // The rest of the broken block would only be reported again.
@@ -166,10 +213,15 @@ Tier ParseSource(const std::string& file, const std::string& text, Diagnostics& 
                 diags.Error(file, number, "a new question starts here: put an empty line before it");
                 endBlock();
             }
+            if (block.empty()) {
+                blockAccepts = std::move(accepts);
+                accepts.clear();
+            }
             block.push_back({number, line});
         }
     }
     endBlock();
+    dropAccepts();
     return tier;
 }
 
@@ -193,6 +245,16 @@ std::string FormatSource(const Tier& tier) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
+    // A folder opens as a stream on Linux and fails only on reading, with the library's words; a pipe or a
+    // device would wait or never end. Name the fault in an author's terms before opening.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) {
+        throw ToolError(path + " is a folder: give the tier files (or a built question.txt)");
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw ToolError(path + " is not a regular file: give the tier files (or a built question.txt)");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw ToolError(path + ": cannot read it: " + std::strerror(errno));

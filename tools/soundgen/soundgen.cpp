@@ -188,7 +188,7 @@ Track Timpani(double freq, double amp, double decay, Rng& rng) {
         double s = 0;
         for (std::size_t m = 0; m < ratio.size(); ++m) {
             phase[m] += kTwoPi * freq * ratio[m] * settle / kRate;
-            s += level[m] * std::sin(phase[m]) * std::exp(-t * (1 + 0.6 * m) / decay);
+            s += level[m] * std::sin(phase[m]) * std::exp(-t * (1 + 0.6 * static_cast<double>(m)) / decay);
         }
         const double attack = std::min(1.0, t / 0.003);
         s += 1.5 * thump.Run(rng.Signed()) * std::exp(-t / 0.018);
@@ -242,7 +242,9 @@ Track Strings(double freq, double dur, double amp, double attack, double tremolo
         const double trem = 1 - tremolo * 0.5 * (1 + std::sin(kTwoPi * 7.0 * t));
         double s = 0;
         for (std::size_t v = 0; v < detune.size(); ++v) {
-            const double f = freq * detune[v] * (1 + 0.003 * std::sin(kTwoPi * (5.2 + 0.4 * v) * t + v));
+            const double f = freq * detune[v] *
+                             (1 + 0.003 * std::sin(kTwoPi * (5.2 + 0.4 * static_cast<double>(v)) * t +
+                                                   static_cast<double>(v)));
             phase[v] += kTwoPi * f / kRate;
             for (int k = 1; k * f < kNyquistGuard && k <= 12; ++k) {
                 s += std::sin(k * phase[v]) / (k * 1.3);
@@ -313,10 +315,10 @@ void Shape(Track& t, double seconds) {
     Filter(t, Biquad::Kind::HighPass, 30, 0.7); // no DC, no rumble below what a speaker plays
     const std::size_t fadeIn = Index(0.002), fadeOut = Index(0.06);
     for (std::size_t i = 0; i < fadeIn && i < t.size(); ++i) {
-        t[i] *= static_cast<double>(i) / fadeIn;
+        t[i] *= static_cast<double>(i) / static_cast<double>(fadeIn);
     }
     for (std::size_t i = 0; i < fadeOut && i < t.size(); ++i) {
-        t[t.size() - 1 - i] *= static_cast<double>(i) / fadeOut;
+        t[t.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(fadeOut);
     }
 }
 
@@ -380,7 +382,7 @@ Track Suspense() {
     // The bed fades over its last half second, so that an uncut bed ends softly.
     const std::size_t from = Index(2.5), to = Index(3.0);
     for (std::size_t i = from; i < t.size(); ++i) {
-        t[i] *= i < to ? 1.0 - static_cast<double>(i - from) / (to - from) : 0.0;
+        t[i] *= i < to ? 1.0 - static_cast<double>(i - from) / static_cast<double>(to - from) : 0.0;
     }
     Finish(t, 3.0, 0.85);
     return t;
@@ -414,9 +416,10 @@ Stereo BigRightAnswer() {
     }
     const std::array<std::array<int, 3>, 3> triplets{{{67, 71, 74}, {69, 72, 77}, {71, 74, 79}}};
     const std::array<double, 3> tripletPan{-0.5, 0.0, 0.5};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < triplets.size(); ++i) {
         for (int midi : triplets[i]) {
-            MixPanned(t, Brass({Note(midi), 0.09, 0.13, 0.01, 0.03, 1.3, 0, 0}), i * 0.13, tripletPan[i]);
+            MixPanned(t, Brass({Note(midi), 0.09, 0.13, 0.01, 0.03, 1.3, 0, 0}), static_cast<double>(i) * 0.13,
+                      tripletPan[i]);
         }
     }
     // The full chord spread across the stage, low voices nearer the middle.

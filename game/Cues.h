@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/SoundCues.h"
+
+#include <string>
+
+namespace game {
+
+// The two media players of the game: the main window's (MediaPlayer1 of the board) and the audience window's
+// own. Playing returns at once; a file that cannot be opened throws the media player's error.
+class Cues {
+  public:
+    virtual ~Cues() = default;
+
+    // Stops what the main window's player plays and starts the file.
+    virtual void PlaySound(const std::string& file) = 0;
+    // The same on the audience window's player; the main window's player goes on.
+    virtual void PlayAudienceSound(const std::string& file) = 0;
+};
+
+} // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// The prompts and the windows besides the board: the name prompt, the win, phone and audience windows, and
+// the closing of the main window.
+class Windows {
+  public:
+    virtual ~Windows() = default;
+
+    // The modal name prompt ("$Money$", "Enter Name", default "Name"): the edited text on OK, "Name" on
+    // Cancel or close. Timers go on ticking while it is open.
+    virtual std::string AskName() = 0;
+
+    // Makes the win window visible and brings it to the front.
+    virtual void ShowWinWindow() = 0;
+    // Closes the main window (which runs its close handler and, when that succeeds, ends the program).
+    virtual void CloseMainWindow() = 0;
+
+    // Shows the phone window non-modally; it is activated, which runs PhoneFriend::FormActivate.
+    virtual void ShowPhoneWindow() = 0;
+    // The caption of the phone window's Label3: the friend's answer.
+    virtual void SetPhoneAnswer(const std::string& letter) = 0;
+
+    // Shows the audience window non-modally; it is activated, which runs AudiencePoll::FormActivate.
+    virtual void ShowAudienceWindow() = 0;
+    // The progress value (0..100) of the audience window's Gauge1..Gauge4 for answer n. Requires 1 <= n <= 4.
+    virtual void SetGauge(int n, int value) = 0;
+};
+
+} // namespace game

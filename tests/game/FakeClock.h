@@ -1,0 +1,49 @@
+#pragma once
+
+#include "VirtualTimers.h"
+#include "game/Clock.h"
+#include "platform/Random.h"
+
+#include <array>
+#include <cstdint>
+
+namespace gametest {
+
+// The game's timers on the virtual clock, with the intervals the windows give them, and a reseed that counts
+// itself and seeds reproducibly.
+class FakeClock : public game::Clock {
+  public:
+    FakeClock(VirtualTimers& clock, platform::Random& random) : random_(random) {
+        for (const game::TimerId id : game::AllTimers) {
+            timers_[Slot(id)] = &clock.Add(game::TimerIntervalMs(id), TimerName(id));
+            timers_[Slot(id)]->SetEnabled(game::RunsAtStart(id));
+        }
+    }
+
+    game::GameTimer& Timer(game::TimerId id) override { return *timers_[Slot(id)]; }
+    void ReseedRandom() override {
+        // Each reseed gets its own seed, so draws are reproducible and still vary from one reseed to the
+        // next.
+        ++reseeds;
+        random_.Seed(seedBase + static_cast<std::uint32_t>(reseeds));
+    }
+
+    VirtualTimers::Timer& FakeTimer(game::TimerId id) { return *timers_[Slot(id)]; }
+    bool Runs(game::TimerId id) const { return timers_[Slot(id)]->Enabled(); }
+
+    int reseeds = 0;
+    std::uint32_t seedBase = 20000;
+
+  private:
+    static std::size_t Slot(game::TimerId id) { return static_cast<std::size_t>(id); }
+    static const char* TimerName(game::TimerId id) {
+        static constexpr std::array<const char*, game::TimerCount> names{
+            "Timer1", "Timer2", "Timer3", "Timer4", "Timer5", "AudienceTimer1"};
+        return names[Slot(id)];
+    }
+
+    platform::Random& random_;
+    std::array<VirtualTimers::Timer*, game::TimerCount> timers_{};
+};
+
+} // namespace gametest

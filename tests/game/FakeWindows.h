@@ -1,0 +1,74 @@
+#pragma once
+
+#include "CallLog.h"
+#include "game/Windows.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace gametest {
+
+// The prompts and secondary windows. AskName answers from `names` (an empty queue answers "Name", as Cancel
+// does). Showing the phone or audience window activates it at once, as showing a window does.
+class FakeWindows : public game::Windows {
+  public:
+    explicit FakeWindows(CallLog& log) : log_(log) {}
+
+    std::string AskName() override {
+        ++prompts;
+        log_.Add("AskName");
+        if (duringPrompt) {
+            duringPrompt();
+        }
+        if (names.empty()) {
+            return "Name";
+        }
+        std::string name = names.front();
+        names.pop_front();
+        return name;
+    }
+    void ShowWinWindow() override {
+        ++winShows;
+        log_.Add("ShowWinWindow");
+    }
+    void CloseMainWindow() override {
+        ++mainCloseRequests;
+        if (onCloseMainWindow) {
+            onCloseMainWindow();
+        }
+    }
+    void ShowPhoneWindow() override {
+        ++phoneShows;
+        if (onPhoneActivated) {
+            onPhoneActivated();
+        }
+    }
+    void SetPhoneAnswer(const std::string& letter) override { phoneLabel3 = letter; }
+    void ShowAudienceWindow() override {
+        ++audienceShows;
+        if (onAudienceActivated) {
+            onAudienceActivated();
+        }
+    }
+    void SetGauge(int n, int value) override { gauges.at(static_cast<std::size_t>(n - 1)) = value; }
+
+    std::string phoneLabel3 = "0";
+    std::array<int, 4> gauges{};
+    std::deque<std::string> names;
+    std::function<void()> duringPrompt;
+    std::function<void()> onPhoneActivated;
+    std::function<void()> onAudienceActivated;
+    std::function<void()> onCloseMainWindow;
+    int prompts = 0;
+    int winShows = 0;
+    int phoneShows = 0;
+    int audienceShows = 0;
+    int mainCloseRequests = 0;
+
+  private:
+    CallLog& log_;
+};
+
+} // namespace gametest
