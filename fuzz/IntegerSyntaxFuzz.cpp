@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             quizdata::CloseFile(f);
         } catch (const quizdata::FileError& e) {
             FUZZ_CHECK(!expected.has_value());
-            FUZZ_CHECK(e.Code == 106);
+            FUZZ_CHECK(e.Code == quizdata::filecode::InvalidNumericInput);
         }
     }
     return 0;

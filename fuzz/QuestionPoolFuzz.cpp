@@ -127,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const quizdata::FileError& e) {
         // A malformed count or index (106), or no register file (2); nothing else can fail on a readable
         // file.
-        FUZZ_CHECK(e.Code == 106 || (e.Code == 2 && split == std::string_view::npos));
+        FUZZ_CHECK(e.Code == quizdata::filecode::InvalidNumericInput ||
+                   (e.Code == quizdata::filecode::FileNotFound && split == std::string_view::npos));
     } catch (const quizdata::ConversionError&) {
         // A correct-answer line that is not an integer.
     }

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             quizdata::RecordResult(name, level);
             FUZZ_UNREACHABLE("a result was recorded without a results file");
         } catch (const quizdata::FileError& e) {
-            FUZZ_CHECK(e.Code == 2);
+            FUZZ_CHECK(e.Code == quizdata::filecode::FileNotFound);
         }
         FUZZ_CHECK(!fuzzsupport::Exists(ResultsFile)); // never created
         return 0;
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             quizdata::CloseFile(f);
         } catch (const quizdata::FileError& e) {
-            FUZZ_CHECK(e.Code == 106);
+            FUZZ_CHECK(e.Code == quizdata::filecode::InvalidNumericInput);
             readable = false;
         }
     }
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(readable);
     } catch (const quizdata::FileError& e) {
         FUZZ_CHECK(!readable);
-        FUZZ_CHECK(e.Code == 106);
+        FUZZ_CHECK(e.Code == quizdata::filecode::InvalidNumericInput);
         std::string after;
         FUZZ_CHECK(fuzzsupport::ReadFile(ResultsFile, after) && after == original); // nothing written
         return 0;

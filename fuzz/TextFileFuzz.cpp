@@ -95,14 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(value == *expected);
             } catch (const quizdata::FileError& e) {
                 FUZZ_CHECK(!expected.has_value());
-                FUZZ_CHECK(e.Code == 106);
+                FUZZ_CHECK(e.Code == quizdata::filecode::InvalidNumericInput);
                 // A failed read releases the handle at once; later reads are refused as on a closed one.
                 FUZZ_CHECK(f.mode() == quizdata::TextFile::Mode::Closed);
                 try {
                     quizdata::ReadLine(f);
                     FUZZ_UNREACHABLE("a read on a released handle succeeded");
                 } catch (const quizdata::FileError& again) {
-                    FUZZ_CHECK(again.Code == 104);
+                    FUZZ_CHECK(again.Code == quizdata::filecode::NotOpenForReading);
                 }
                 return 0;
             }

@@ -297,6 +297,11 @@ void GameFlow::FormClose() {
     pool_.SaveUsedRegister();
 }
 
+bool GameFlow::FormCloseFailed() {
+    // A read-only folder would otherwise keep the player in for ever.
+    return ++failedCloses_ >= 2 && host_.windows.AskQuitWithoutSaving();
+}
+
 void GameFlow::DrawAndShow(int tier) {
     state_.CurrentQuestion = pool_.DrawQuestion(tier, random_);
     Show();

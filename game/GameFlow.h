@@ -49,6 +49,10 @@ class GameFlow {
     void SpeedButton2Click();
     // Main window closing: writes the used-question register. A failure leaves the window open.
     void FormClose();
+    // The close's save failed; its error is shown. Returns true when the window is to close all the same: the
+    // first failure keeps it open, so the player can make room and close again; from the second on, the
+    // player is asked whether to quit without saving.
+    bool FormCloseFailed();
 
     // 50:50: acts in a started game while the lifeline is unused and all four answers are shown; plays its
     // cue first (a failed cue leaves the lifeline unused), then takes two wrong answers off the board.
@@ -90,6 +94,7 @@ class GameFlow {
     bool takeMoneyEnabled_ = false;
     // One name per game at most, even when a failed RecordResult left take the money enabled after a loss.
     bool nameAskedThisGame_ = false;
+    int failedCloses_ = 0;
 };
 
 // The win window's logic.

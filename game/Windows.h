@@ -13,6 +13,9 @@ class Windows {
     // The modal name prompt ("$Money$", "Enter Name", default "Name"): the edited text on OK, "Name" on
     // Cancel or close. Timers go on ticking while it is open.
     virtual std::string AskName() = 0;
+    // Asks, in a modal prompt, whether to quit without saving which questions were asked, telling what that
+    // loses. True to quit; the default answer, and closing the prompt, stay. Timers go on ticking meanwhile.
+    virtual bool AskQuitWithoutSaving() = 0;
 
     // Makes the win window visible and brings it to the front.
     virtual void ShowWinWindow() = 0;

@@ -1,4 +1,4 @@
-# Timers, the default error display, the name prompt, the progress gauge and window activation.
+# Timers, the default error display, the name prompt, the yes-or-no prompt, the progress gauge and window activation.
 target_sources(platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GameTimer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameTimer.h
@@ -6,6 +6,8 @@ target_sources(platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ErrorDisplay.h
     ${CMAKE_CURRENT_LIST_DIR}/NamePrompt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NamePrompt.h
+    ${CMAKE_CURRENT_LIST_DIR}/ConfirmPrompt.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ConfirmPrompt.h
     ${CMAKE_CURRENT_LIST_DIR}/Gauge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Gauge.h
     ${CMAKE_CURRENT_LIST_DIR}/ActivationWatcher.cpp

@@ -1,24 +1,52 @@
 #include "quizdata/Errors.h"
 
+#include <cerrno>
+
 namespace quizdata {
 
 FileError::FileError(std::int32_t code) : AppError(MessageFor(code)), Code(code) {}
 
+FileError::FileError(std::int32_t code, const std::string& message) : AppError(message), Code(code) {}
+
+FileError FileError::FromSystem(int err) {
+    switch (err) {
+    case ENOENT:
+        return FileError(filecode::FileNotFound);
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return FileError(filecode::InvalidFilename);
+    case EMFILE:
+    case ENFILE:
+        return FileError(filecode::TooManyOpenFiles);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ENXIO: // a pipe with no reader or a socket, opened for writing
+        return FileError(filecode::AccessDenied);
+    case ENOSPC:
+    case EDQUOT:
+        return FileError(filecode::DiskFull);
+    default:
+        return FileError(err, "I/O error " + std::to_string(err));
+    }
+}
+
 std::string FileError::MessageFor(std::int32_t code) {
     switch (code) {
-    case 2:
+    case filecode::FileNotFound:
         return "File not found";
-    case 3:
+    case filecode::InvalidFilename:
         return "Invalid filename";
-    case 4:
+    case filecode::TooManyOpenFiles:
         return "Too many open files";
-    case 5:
+    case filecode::AccessDenied:
         return "File access denied";
-    case 100:
+    case filecode::ReadBeyondEnd:
         return "Read beyond end of file";
-    case 101:
+    case filecode::DiskFull:
         return "Disk full";
-    case 106:
+    case filecode::InvalidNumericInput:
         return "Invalid numeric input";
     default:
         return "I/O error " + std::to_string(code);

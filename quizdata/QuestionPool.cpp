@@ -1,5 +1,6 @@
 #include "quizdata/QuestionPool.h"
 
+#include "platform/FileNames.h"
 #include "quizdata/Errors.h"
 #include "quizdata/TextFile.h"
 
@@ -25,6 +26,8 @@ void QuestionPool::LoadQuestionPool() {
     Tier1Count = Tier2Count = Tier3Count = 0;
     std::fill(UsedFlags.begin(), UsedFlags.end(), false);
     UsedCount = 0;
+    registerUnread_ = true;
+    registerEntry_.clear();
 
     TextFile f;
     OpenForReading(f, QuestionFile);
@@ -56,15 +59,22 @@ void QuestionPool::LoadQuestionPool() {
     }
     CloseFile(f);
 
-    OpenForReading(f, RegisterReadName);
+    // Where several spellings of the name stand side by side, the one read is the one written back.
+    registerUnread_ = false;
+    const platform::ResolvedName entry = platform::ResolveFileName(RegisterReadName);
+    if (entry.status == platform::ResolvedName::Status::Found) {
+        registerEntry_ = entry.path;
+    }
+    const std::string name = registerEntry_.empty() ? std::string(RegisterReadName) : registerEntry_;
+    OpenForReading(f, name);
     UsedCount = ReadInteger(f);
     SkipLine(f);
     if (Difference32(Tier3Count, UsedCount) < 5) {
-        OpenForWriting(f, RegisterReadName);
+        OpenForWriting(f, name);
         WriteChar(f, '0');
         EndLine(f);
         UsedCount = 0;
-        OpenForReading(f, RegisterReadName);
+        OpenForReading(f, name);
     }
     // Past the end every read yields 0, which marks nothing: stop there rather than count to a huge
     // UsedCount.
@@ -80,8 +90,11 @@ void QuestionPool::LoadQuestionPool() {
 }
 
 void QuestionPool::SaveUsedRegister() {
+    if (registerUnread_) {
+        return;
+    }
     TextFile f;
-    OpenForWriting(f, RegisterWriteName);
+    OpenForWriting(f, registerEntry_.empty() ? RegisterWriteName : registerEntry_);
     WriteInteger(f, UsedCount);
     EndLine(f);
     for (std::int32_t n = 1; n <= BankSize; ++n) {

@@ -31,7 +31,10 @@ class QuestionPool {
     // loaded and the counts lowered, tier 3 first, to describe what was loaded.
     void LoadQuestionPool();
 
-    // Writes "Number.txt": the count, then the marked bank indices in ascending order.
+    // Writes the register: the count, then the marked bank indices in ascending order. It goes to the entry
+    // the load read it from, whatever its letter case, else to "Number.txt" as names are matched. When the
+    // last load failed before it reached the register, nothing is written: the marks on the disk were never
+    // read, and writing this run's alone would lose them.
     void SaveUsedRegister();
 
     // Clears every mark and the count in memory; the file is untouched.
@@ -52,6 +55,10 @@ class QuestionPool {
     std::vector<bool> UsedFlags; // indexed 1..5000
     std::int32_t UsedCount = 0;
     bool DrawDone = false;
+
+  private:
+    std::string registerEntry_;   // the register's file as the load found it ("" none found)
+    bool registerUnread_ = false; // the last load stopped before it reached the register
 };
 
 // a - b in signed 32-bit arithmetic, wrapping as the register rules are defined.

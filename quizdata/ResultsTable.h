@@ -23,13 +23,14 @@ std::string PrizeText(std::uint8_t level);
 std::string ResultLine(std::uint8_t level, const std::string& name);
 
 // Reads the next entry from a file open for reading: a level line (low 8 bits) and a name line. Past the end
-// of the file an entry reads as level 0 with an empty name. Raises FileError 106 on a malformed level.
+// of the file an entry reads as level 0 with an empty name. Raises FileError InvalidNumericInput on a
+// malformed level.
 ResultEntry ReadResultEntry(TextFile& f);
 
 // Ranks (name, level) into "results.txt": it goes before the first entry of a strictly lower level, the tenth
 // drops out, and all ten are written back (even when nothing changed). The file must exist: a missing one
-// raises FileError 2 and is not created. Bytes below 32 in the name are written as blanks so the table keeps
-// its lines.
+// raises FileError FileNotFound and is not created. Bytes below 32 in the name are written as blanks so the
+// table keeps its lines.
 void RecordResult(const std::string& name, std::uint8_t level);
 
 } // namespace quizdata

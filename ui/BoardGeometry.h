@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Where the board's pictures are cut and pasted. The picture files and the painting code must agree on these
@@ -92,6 +93,9 @@ inline constexpr int AnswerPixelSize = 13;
 inline constexpr int AnswerMaxWidth = 150;
 // The answer letters (ა. ბ. გ. დ.), bold.
 inline constexpr int LetterPixelSize = 16;
+// What the board lays out of a question or an answer at most, in bytes: far more than its lines hold, and a
+// bound on the time a hand-made file's absurdly long field can take to lay out. The texts stay whole.
+inline constexpr std::size_t MaxLaidOutBytes = 500;
 
 // Width of every bright green frame and outline line.
 inline constexpr int LineWidth = 3;

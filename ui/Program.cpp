@@ -1,11 +1,13 @@
 #include "ui/Program.h"
 
 #include "platform/ActivationWatcher.h"
+#include "platform/ConfirmPrompt.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/GameTimer.h"
 #include "platform/NamePrompt.h"
 #include "quizdata/ResultsTable.h"
 #include "quizdata/TextFile.h"
+#include "ui/FormStyle.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -68,6 +70,7 @@ void Program::Wire() {
 
     f.onFormShow = Guarded([this] { flow_.FormShow(); });
     f.onFormClose = [this] { flow_.FormClose(); };
+    f.onFormCloseFailed = [this] { return flow_.FormCloseFailed(); };
     f.onNewGame = Guarded([this] { flow_.SpeedButton1Click(); });
     f.onTakeMoney = Guarded([this] { flow_.SpeedButton2Click(); });
     f.onBestResults = Guarded([this] { SpeedButton3Click(); });
@@ -185,6 +188,16 @@ void Program::PlayAudienceSound(const std::string& file) {
 
 std::string Program::AskName() {
     return platform::AskName(form1_.get());
+}
+
+bool Program::AskQuitWithoutSaving() {
+    // "Which questions were asked could not be saved. If you quit without saving, the questions asked in this
+    // run may come again in later games. Quit without saving?" - "Quit" / "Stay".
+    return platform::AskToConfirm(
+        form1_.get(), form1_->windowTitle(),
+        Ps("ვერ შევინახე, რომელი კითხვები დაისვა. თუ შენახვის გარეშე გახვალთ, ამ გაშვებისას დასმული კითხვები "
+           "შემდეგ თამაშებში შეიძლება განმეორდეს. გავიდეთ შენახვის გარეშე?"),
+        Ps("გასვლა"), Ps("დარჩენა"));
 }
 
 void Program::ShowWinWindow() {

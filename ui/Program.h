@@ -71,6 +71,7 @@ class Program : public game::Board, public game::Cues, public game::Windows, pub
     void PlayAudienceSound(const std::string& file) override;
     // game::Windows
     std::string AskName() override;
+    bool AskQuitWithoutSaving() override;
     void ShowWinWindow() override;
     void CloseMainWindow() override;
     void ShowPhoneWindow() override;

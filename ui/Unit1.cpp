@@ -165,7 +165,7 @@ PressLabel* TForm1::AnswerLabel(int n) const {
 
 void TForm1::ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers) {
     question_ = question;
-    SetBoxText(RichEdit1, question, geometry::QuestionLinePitch);
+    SetBoxText(RichEdit1, question.substr(0, geometry::MaxLaidOutBytes), geometry::QuestionLinePitch);
     for (int n = 1; n <= 4; ++n) {
         SetAnswerCaption(n, answers[static_cast<std::size_t>(n - 1)]);
     }
@@ -182,7 +182,7 @@ void TForm1::ClearQuestion() {
 void TForm1::SetAnswerCaption(int n, const std::string& text) {
     captions_.at(static_cast<std::size_t>(n - 1)) = text;
     PressLabel* label = AnswerLabel(n);
-    label->setText(Shown(text));
+    label->setText(Shown(text.substr(0, geometry::MaxLaidOutBytes)));
     label->adjustSize();
 }
 
@@ -212,13 +212,15 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // The register is saved on the way out; when that fails the error is shown and the window stays.
+    // The register is saved on the way out; when that fails the error is shown and the window stays, unless
+    // the handler of the failure lets it close all the same.
     event->ignore();
-    if (platform::RunGuarded([this] {
-            if (onFormClose) {
-                onFormClose();
-            }
-        })) {
+    const bool closed = platform::RunGuarded([this] {
+        if (onFormClose) {
+            onFormClose();
+        }
+    });
+    if (closed || (onFormCloseFailed && onFormCloseFailed())) {
         event->accept();
         QApplication::quit();
     }

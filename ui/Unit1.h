@@ -36,6 +36,7 @@ class TForm1 : public QWidget {
     // Event handlers, wired by the program.
     std::function<void()> onFormShow;               // first shown, before the window is painted
     std::function<void()> onFormClose;              // closing: throwing keeps the window open
+    std::function<bool()> onFormCloseFailed;        // after onFormClose threw: true closes the window anyway
     std::function<void()> onNewGame;                // SpeedButton1
     std::function<void()> onTakeMoney;              // SpeedButton2
     std::function<void()> onBestResults;            // SpeedButton3
@@ -43,7 +44,8 @@ class TForm1 : public QWidget {
     std::function<void(int answer)> onAnswer;       // answer 1..4, from its text or its letter
     std::function<void(game::Lifeline)> onLifeline; // Image11, Image13 or Image14 clicked
 
-    // The question box gets the question as its whole text, Label1..Label4 the answers (GEORGIAN-PS bytes).
+    // The question box gets the question as its whole text, Label1..Label4 the answers (GEORGIAN-PS bytes),
+    // each laid out up to geometry::MaxLaidOutBytes; QuestionText and AnswerCaption keep them whole.
     void ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers);
     // Empties the question box and the four answer captions; the letters stay.
     void ClearQuestion();

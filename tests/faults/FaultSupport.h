@@ -2,13 +2,19 @@
 
 #include "WorkingDirectory.h"
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +24,8 @@ namespace faulttest {
 using Observations = std::map<std::string, std::string>;
 
 // Every entry under the working directory as it stands: a file by its bytes and permission bits, a folder, a
-// link by its target. A file the process may not read is known by its size. Two snapshots compare equal when
-// nothing was changed.
+// link by its target, a pipe or socket by its kind. A file the process may not read is known by its size. Two
+// snapshots compare equal when nothing was changed.
 inline std::map<std::string, std::string> Snapshot() {
     std::map<std::string, std::string> entries;
     std::error_code ec;
@@ -34,6 +40,8 @@ inline std::map<std::string, std::string> Snapshot() {
             entries[name] = "link to " + std::filesystem::read_symlink(name, ec).string();
         } else if (S_ISDIR(st.st_mode)) {
             entries[name] = "folder";
+        } else if (!S_ISREG(st.st_mode)) {
+            entries[name] = "special, mode " + std::to_string(st.st_mode); // a pipe is never opened
         } else if (access(name.c_str(), R_OK) != 0) {
             entries[name] = "unreadable, " + std::to_string(st.st_size) + " bytes";
         } else {
@@ -160,6 +168,72 @@ inline Observations RunObserved(const std::function<void(Observations&)>& scenar
         std::filesystem::remove_all(found->second, ec);
     }
     return seen;
+}
+
+// Runs fn in a child process whose working directory is a small file system of its own (a tmpfs of 256 KiB
+// mounted over the test's folder in a private mount namespace), and returns what it reported. Without the
+// right to make one here, returns nullopt.
+inline std::optional<std::string> OnSmallFileSystem(const std::function<std::string()>& fn) {
+    testsupport::WorkingDirectory dir;
+    const std::string path = dir.path().string();
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return std::nullopt;
+    }
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        auto writeAll = [](const char* file, const std::string& text) {
+            std::ofstream out(file);
+            out << text;
+            return static_cast<bool>(out);
+        };
+        if (uid != 0) {
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeAll("/proc/self/setgroups", "deny") ||
+                !writeAll("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+                !writeAll("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+                _exit(77);
+            }
+        } else if (unshare(CLONE_NEWNS) != 0) {
+            _exit(77);
+        }
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", path.c_str(), "tmpfs", 0, "size=256k") != 0 || chdir(path.c_str()) != 0) {
+            _exit(77);
+        }
+        std::string report;
+        try {
+            report = fn();
+        } catch (const std::exception& e) {
+            report = std::string("escaped: ") + e.what();
+        }
+        (void)!write(fds[1], report.data(), report.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 77) {
+        return std::nullopt;
+    }
+    return report;
+}
+
+// Fills the file system up to its last block.
+inline void FillUp() {
+    const int filler = open("filler", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const std::string block(4096, 'f');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    close(filler);
 }
 
 // The value observed under key, or "<not observed>".

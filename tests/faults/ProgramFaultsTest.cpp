@@ -5,10 +5,14 @@
 #include "FaultSupport.h"
 #include "PoolFixtures.h"
 #include "WorkingDirectory.h"
+#include "platform/ConfirmPrompt.h"
 #include "platform/DisplayText.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FileNames.h"
 #include "platform/Gauge.h"
+#include "quizdata/TextFile.h"
+#include "ui/BoardGeometry.h"
+#include "ui/FormStyle.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -16,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -24,6 +29,12 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -94,7 +105,11 @@ class ProgramRun {
         watcher_->setInterval(10);
         QObject::connect(watcher_.get(), &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (auto* prompt = qobject_cast<QMessageBox*>(modal);
+                prompt != nullptr &&
+                prompt->objectName() == QString::fromLatin1(platform::ConfirmPromptName)) {
+                Confirm(prompt);
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 boxes.push_back(box->text().toStdString());
                 box->accept();
             } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
@@ -164,8 +179,29 @@ class ProgramRun {
     std::unique_ptr<ui::Program> program;
     std::vector<std::string> boxes;
     int prompts = 0;
+    // The yes-or-no prompts seen, as "text [default button]", and how the next one is answered: "default"
+    // presses Return, "quit" the acting button.
+    std::vector<std::string> confirms;
+    std::string confirmAnswer = "default";
 
   private:
+    void Confirm(QMessageBox* box) {
+        QAbstractButton* acting = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::DestructiveRole) {
+                acting = button;
+            }
+        }
+        const QPushButton* preset = box->defaultButton();
+        confirms.push_back(box->text().toStdString() + " [" +
+                           (preset != nullptr ? preset->text().toStdString() : std::string("none")) + "]");
+        if (confirmAnswer == "quit" && acting != nullptr) {
+            acting->click();
+        } else {
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    }
+
     int argc_ = 1;
     char arg0_[16] = "korvelan";
     char* argv_[2] = {arg0_, nullptr};
@@ -199,7 +235,50 @@ struct StartRow {
     std::function<void()> beforeClose = nullptr; // a fault made while the program runs (nullptr: none)
     std::string closeBox = "";                   // what closing the main window shows ("" nothing: it closes)
     std::function<void()> repair = nullptr;      // what the player mends before closing again after a failure
+    std::string savedAs = "number.txt"; // the one entry the closing changes ("" none: the register is kept)
+    int questionBoxChars = -1;          // what the question box lays out of the new game's question (-1 any)
 };
+
+// A row whose start fails before the register is read: the close leaves the register as it was.
+StartRow KeepsRegister(StartRow row) {
+    row.savedAs = "";
+    return row;
+}
+
+// A pipe or a socket in the register's place when the game is closed.
+void Fifo(const char* name) {
+    fs::remove_all(name);
+    mkfifo(name, 0666);
+}
+void FifoWithAReader(const char* name) {
+    Fifo(name);
+    open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC); // held by the program itself until it ends
+}
+void Socket(const char* name) {
+    fs::remove_all(name);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name);
+    bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+}
+
+int FailWritesWithEio(quizdata::WriteStep step) {
+    return step == quizdata::WriteStep::WriteOut ? EIO : 0;
+}
+
+// A question of 60 MB, the only one of tier 1 not yet asked, so that the new game shows it.
+void HugeQuestion() {
+    std::string text = PoolText(20, 20, 40);
+    const std::string q20 = "Q20\r\n";
+    text.replace(text.find(q20), q20.size(), std::string(60 << 20, '\xE0') + "\r\n");
+    WriteFile("question.txt", text);
+    std::string marks = "19\r\n";
+    for (int n = 1; n <= 19; ++n) {
+        marks += std::to_string(n) + "\r\n";
+    }
+    WriteFile("number.txt", marks);
+}
 
 void PrintTo(const StartRow& row, std::ostream* os) {
     *os << row.name;
@@ -228,42 +307,50 @@ std::vector<StartRow> StartRows() {
     const std::string noTier1 = "Question tier 1 holds no questions.";
     const auto unlink = [] { fs::remove("number.txt"); };
     return {
-        // "question.txt": the register is not read, a new game needs questions.
-        {"QuestionMissing", [] { Remove("question.txt"); }, "File not found.", none, "0", "", noTier1},
-        {"QuestionFolderInItsPlace", [] { Folder("question.txt"); }, "File access denied.", none, "0", "",
-         noTier1},
-        {"QuestionUnreadable", [] { Mode("question.txt", fs::perms::none); }, "File access denied.", none,
-         "0", "", noTier1},
+        // "question.txt": the register is not read, so the close leaves it as it was; a new game needs
+        // questions.
+        KeepsRegister(
+            {"QuestionMissing", [] { Remove("question.txt"); }, "File not found.", none, "0", "", noTier1}),
+        KeepsRegister({"QuestionFolderInItsPlace", [] { Folder("question.txt"); }, "File access denied.",
+                       none, "0", "", noTier1}),
+        KeepsRegister({"QuestionUnreadable", [] { Mode("question.txt", fs::perms::none); },
+                       "File access denied.", none, "0", "", noTier1}),
         {"QuestionReadOnlyIsNoFault",
          [] { Mode("question.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); },
          "", all, "3", "2,5,41", ""},
-        {"QuestionTruncatedInALine", [] { WriteFile("question.txt", PoolText(20, 20, 40, 40) + "Q4"); },
-         kNotInteger, all, "0", "", ""},
-        {"QuestionCountsPromiseMoreBlocks", [] { WriteFile("question.txt", PoolText(20, 20, 40, 30)); },
-         kNotInteger, all, "0", "", ""},
-        {"QuestionGarbage", [] { WriteFile("question.txt", std::string("\x89\xFE\x01garbage\x00\xFF", 12)); },
-         "Invalid numeric input.", none, "0", "", noTier1},
-        {"QuestionUtf8ByteOrderMark",
-         [] { WriteFile("question.txt", "\xEF\xBB\xBF" + PoolText(20, 20, 40)); }, "Invalid numeric input.",
-         none, "0", "", noTier1},
-        {"QuestionLfLineEnds", [] { WriteFile("question.txt", Replace(PoolText(20, 20, 40), "\r\n", "\n")); },
-         kNotInteger, all, "0", "", ""},
-        {"QuestionByte26InTheMiddle",
-         [] {
-             // After tier 1, so that a new game still finds whole questions.
-             const std::string text = PoolText(20, 20, 40);
-             const std::size_t at = text.find("Q26\r\n");
-             WriteFile("question.txt", text.substr(0, at) + "\x1A" + text.substr(at));
-         },
-         kNotInteger, all, "0", "", ""},
-        {"QuestionCorrectLineNotANumber",
-         [] { WriteFile("question.txt", PoolText(20, 20, 40, 24) + testsupport::Block(25, "x")); },
-         "'x' is not a valid integer value.", all, "0", "", ""},
+        KeepsRegister({"QuestionTruncatedInALine",
+                       [] { WriteFile("question.txt", PoolText(20, 20, 40, 40) + "Q4"); }, kNotInteger, all,
+                       "0", "", ""}),
+        KeepsRegister({"QuestionCountsPromiseMoreBlocks",
+                       [] { WriteFile("question.txt", PoolText(20, 20, 40, 30)); }, kNotInteger, all, "0", "",
+                       ""}),
+        KeepsRegister({"QuestionGarbage",
+                       [] { WriteFile("question.txt", std::string("\x89\xFE\x01garbage\x00\xFF", 12)); },
+                       "Invalid numeric input.", none, "0", "", noTier1}),
+        KeepsRegister({"QuestionUtf8ByteOrderMark",
+                       [] { WriteFile("question.txt", "\xEF\xBB\xBF" + PoolText(20, 20, 40)); },
+                       "Invalid numeric input.", none, "0", "", noTier1}),
+        KeepsRegister({"QuestionLfLineEnds",
+                       [] { WriteFile("question.txt", Replace(PoolText(20, 20, 40), "\r\n", "\n")); },
+                       kNotInteger, all, "0", "", ""}),
+        KeepsRegister({"QuestionByte26InTheMiddle",
+                       [] {
+                           // After tier 1, so that a new game still finds whole questions.
+                           const std::string text = PoolText(20, 20, 40);
+                           const std::size_t at = text.find("Q26\r\n");
+                           WriteFile("question.txt", text.substr(0, at) + "\x1A" + text.substr(at));
+                       },
+                       kNotInteger, all, "0", "", ""}),
+        KeepsRegister(
+            {"QuestionCorrectLineNotANumber",
+             [] { WriteFile("question.txt", PoolText(20, 20, 40, 24) + testsupport::Block(25, "x")); },
+             "'x' is not a valid integer value.", all, "0", "", ""}),
         {"QuestionMoreThan5000", [] { WriteFile("question.txt", PoolText(2000, 2000, 2000)); }, "",
          "2000/2000/1000", "3", "2,5,41", ""},
 
         // "number.txt": the bank is complete whatever the register holds.
-        {"RegisterMissing", [] { Remove("number.txt"); }, "File not found.", all, "0", "", ""},
+        {"RegisterMissing", [] { Remove("number.txt"); }, "File not found.", all, "0", "", "", nullptr, "",
+         nullptr, "Number.txt"},
         {"RegisterFolderInItsPlace", [] { Folder("number.txt"); }, "File access denied.", all, "0", "", "",
          nullptr, "File access denied.", [] { fs::remove_all("number.txt"); }},
         {"RegisterUnreadable", [] { Mode("number.txt", fs::perms::none); }, "File access denied.", all, "0",
@@ -298,6 +385,40 @@ std::vector<StartRow> StartRows() {
          all, "4", "3", ""},
         {"RegisterIndicesRepeated", [] { WriteFile("number.txt", "3\r\n7\r\n7\r\n7\r\n"); }, "", all, "3",
          "7", ""},
+
+        // Other spellings of the register's name beside it: the one read is the one written, the others stay.
+        {"RegisterInTwoSpellings", [] { WriteFile("Number.txt", "1\r\n9\r\n"); }, "", all, "3", "2,5,41", ""},
+        {"RegisterInThreeSpellings",
+         [] {
+             WriteFile("Number.txt", "1\r\n9\r\n");
+             WriteFile("NUMBER.TXT", "1\r\n11\r\n");
+         },
+         "", all, "3", "2,5,41", ""},
+        {"RegisterInTwoOtherSpellings",
+         [] {
+             Remove("number.txt");
+             WriteFile("NUMBER.TXT", kRegister); // no exact name: the first in name order is read
+             WriteFile("Number.txt", "1\r\n9\r\n");
+             OpenToAll();
+         },
+         "", all, "3", "2,5,41", "", nullptr, "", nullptr, "NUMBER.TXT"},
+
+        // What stands in the register's place when the game is closed: refused at once, never waited on.
+        {"RegisterIsAPipeWhenWritten", [] {}, "", all, "3", "2,5,41", "", [] { Fifo("number.txt"); },
+         "File access denied.", unlink},
+        {"RegisterIsAPipeWithAReaderWhenWritten", [] {}, "", all, "3", "2,5,41", "",
+         [] { FifoWithAReader("number.txt"); }, "File access denied.", unlink},
+        {"RegisterIsASocketWhenWritten", [] {}, "", all, "3", "2,5,41", "", [] { Socket("number.txt"); },
+         "File access denied.", unlink},
+        // A failing disk: the system's own number, and the register as it was.
+        {"RegisterWriteFailsWithEio", [] {}, "", all, "3", "2,5,41", "",
+         [] { quizdata::SetWriteStepHook(&FailWritesWithEio); }, "I/O error 5.",
+         [] { quizdata::SetWriteStepHook(nullptr); }},
+
+        // An absurd question: the box lays out its start, the bank keeps it whole, and the game goes on.
+        {"QuestionOf60Megabytes", HugeQuestion, "", all, "19",
+         "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19", "", nullptr, "", nullptr, "number.txt",
+         static_cast<int>(ui::geometry::MaxLaidOutBytes)},
     };
 }
 
@@ -331,6 +452,7 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
         observed["newGameBox"] = run.TakeBoxes();
         observed["level"] = std::to_string(run.state().Level);
         observed["questionShown"] = run.f1().RichEdit1->toPlainText().isEmpty() ? "no" : "yes";
+        observed["questionBoxChars"] = std::to_string(run.f1().RichEdit1->toPlainText().size());
         run.Click(run.f1().SpeedButton3);
         run.Settle(200);
         observed["resultsBox"] = run.TakeBoxes();
@@ -353,8 +475,12 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
             observed["openAfterRepair"] = run.f1().isVisible() ? "yes" : "no";
         }
         if (!run.f1().isVisible()) {
-            observed["saved"] = ReadFile(platform::ResolveFileName("Number.txt").path);
+            observed["changedByClose"] = Changed(beforeClose, Snapshot());
+            observed["saved"] = row.savedAs.empty() ? "" : ReadFile(row.savedAs);
             observed["expectedSave"] = [&] {
+                if (row.savedAs.empty()) {
+                    return std::string();
+                }
                 std::string text = std::to_string(pool.UsedCount) + "\r\n";
                 for (int n = 1; n <= quizdata::QuestionPool::BankSize; ++n) {
                     if (pool.UsedFlags[static_cast<std::size_t>(n)]) {
@@ -393,7 +519,12 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
     } else {
         EXPECT_EQ(Seen(seen, "openAfterClose"), "no");
     }
+    // The close writes the register's one entry, whole, and leaves nothing else behind.
+    EXPECT_EQ(Seen(seen, "changedByClose"), row.savedAs);
     EXPECT_EQ(Seen(seen, "saved"), Seen(seen, "expectedSave"));
+    if (row.questionBoxChars >= 0) {
+        EXPECT_EQ(Seen(seen, "questionBoxChars"), std::to_string(row.questionBoxChars));
+    }
     // The results table is never touched by any of this.
     EXPECT_EQ(ReadFile("results.txt"), Results());
 }
@@ -402,6 +533,68 @@ INSTANTIATE_TEST_SUITE_P(Rows, StartFaults, testing::ValuesIn(StartRows()),
                          [](const testing::TestParamInfo<StartRow>& paramInfo) {
                              return paramInfo.param.name;
                          });
+
+// ---------------------------------------------------------------------------------------------------------
+// A read-only folder: the register can never be saved there. The first failed close keeps the window open
+// with the error, so the player can make room; from the second on the player is also asked whether to quit
+// without saving, staying by default, and may quit.
+
+class ReadOnlyFolder : public testing::Test {
+  protected:
+    testsupport::WorkingDirectory dir;
+};
+
+TEST_F(ReadOnlyFolder, SecondFailedCloseAsksToQuitWithoutSavingStayingByDefault) {
+    WriteGameFolder();
+    OpenToAll();
+    fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    const auto seen = RunObserved([&](Observations& observed) {
+        ProgramRun& run = ProgramRun::Make(observed);
+        const auto before = Snapshot();
+        run.program->Start();
+        run.Settle(200);
+        run.Click(run.f1().SpeedButton1); // this run asks a question of its own
+        run.Settle(100);
+        observed["start"] = run.TakeBoxes();
+        for (const char* close : {"first", "second", "third"}) {
+            if (std::string(close) == "third") {
+                run.confirmAnswer = "quit";
+            }
+            run.f1().close();
+            run.Settle(300);
+            observed[std::string(close) + " boxes"] = run.TakeBoxes();
+            observed[std::string(close) + " prompts"] = Join(run.confirms);
+            observed[std::string(close) + " open"] = run.f1().isVisible() ? "yes" : "no";
+            run.confirms.clear();
+        }
+        observed["changed"] = Changed(before, Snapshot());
+        // The prompt as the player reads it, and its default button (shown text needs the application).
+        observed["prompt"] =
+            platform::ToDisplay(ui::Ps("ვერ შევინახე, რომელი კითხვები დაისვა. თუ შენახვის გარეშე გახვალთ, ამ "
+                                       "გაშვებისას დასმული კითხვები შემდეგ თამაშებში შეიძლება განმეორდეს. "
+                                       "გავიდეთ შენახვის გარეშე?"))
+                .toStdString() +
+            " [" + platform::ToDisplay(ui::Ps("დარჩენა")).toStdString() + "]";
+    });
+    const std::string prompt = Seen(seen, "prompt");
+    EXPECT_EQ(Seen(seen, "exit"), "0");
+    EXPECT_EQ(Seen(seen, "escaped"), "<not observed>");
+    EXPECT_EQ(Seen(seen, "start"), "");
+    EXPECT_EQ(Seen(seen, "first boxes"), "File access denied.");
+    EXPECT_EQ(Seen(seen, "first prompts"), "");
+    EXPECT_EQ(Seen(seen, "first open"), "yes");
+    // Return presses the default button: stay.
+    EXPECT_EQ(Seen(seen, "second boxes"), "File access denied.");
+    EXPECT_EQ(Seen(seen, "second prompts"), prompt);
+    EXPECT_EQ(Seen(seen, "second open"), "yes");
+    EXPECT_EQ(Seen(seen, "third boxes"), "File access denied.");
+    EXPECT_EQ(Seen(seen, "third prompts"), prompt);
+    EXPECT_EQ(Seen(seen, "third open"), "no");
+    // Nothing was written, and nothing left behind.
+    EXPECT_EQ(Seen(seen, "changed"), "");
+    EXPECT_EQ(ReadFile("number.txt"), kRegister);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Sounds: each of the seven cues, each fault a wave file can have. The message is the sound library's own

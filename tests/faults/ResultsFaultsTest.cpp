@@ -9,15 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -166,73 +161,31 @@ INSTANTIATE_TEST_SUITE_P(Rows, ResultsFaults, testing::ValuesIn(Rows()),
 
 // A full disk. "results.txt" cannot be a link to /dev/full: it is read before it is written, and an endless
 // file never ends its reading. So the table lives on a small file system of its own, filled up, in a private
-// mount namespace of a child process. Rewriting a file in place frees its own blocks first, so only a table
-// that grows (here an empty one) runs out of room.
+// mount namespace of a child process. The new table is written beside the old one, so any table needs room;
+// the full disk of both written files with a whole old content is in WriteFaultsTest.
 TEST(ResultsDiskFull, RecordingOnAFullDiskSaysDiskFullAndTheNextRecordAfterRoomIsMadeSucceeds) {
-    testsupport::WorkingDirectory dir;
-    const std::string path = dir.path().string();
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const uid_t uid = getuid();
-    const gid_t gid = getgid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        auto writeAll = [](const char* file, const std::string& text) {
-            std::ofstream out(file);
-            out << text;
-            return static_cast<bool>(out);
-        };
-        if (uid != 0) {
-            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeAll("/proc/self/setgroups", "deny") ||
-                !writeAll("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-                !writeAll("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
-                _exit(77);
-            }
-        } else if (unshare(CLONE_NEWNS) != 0) {
-            _exit(77);
-        }
-        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") != 0 || chdir(path.c_str()) != 0) {
-            _exit(77);
-        }
+    const auto report = OnSmallFileSystem([] {
         WriteFile("results.txt", "");
-        const int filler = open("filler", O_WRONLY | O_CREAT, 0644);
-        const std::string block(4096, 'f');
-        while (write(filler, block.data(), block.size()) > 0) {
-        }
-        close(filler);
-        std::string report;
+        FillUp();
+        std::string out;
         try {
             quizdata::RecordResult("nino", 3);
-            report += "recorded;";
+            out += "recorded;";
         } catch (const quizdata::FileError& e) {
-            report += platform::ErrorBoxText(e.what()) + ";";
+            out += platform::ErrorBoxText(e.what()) + ";";
         }
-        report += std::to_string(fs::file_size("results.txt")) + ";";
+        out += std::to_string(fs::file_size("results.txt")) + ";";
         fs::remove("filler");
         quizdata::RecordResult("nino", 3);
-        report += ReadFile("results.txt");
-        (void)!write(fds[1], report.data(), report.size());
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
-        report.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) {
+        out += ReadFile("results.txt");
+        return out;
+    });
+    if (!report) {
         GTEST_SKIP() << "no private mount namespace for a small file system here";
     }
-    ASSERT_EQ(WEXITSTATUS(status), 0);
     // The failed write leaves the table as it was (empty: nothing had been written out), and the record made
     // once there is room again writes all ten entries.
-    EXPECT_EQ(report, "Disk full.;0;" + Entries({{3, "nino"}}));
+    EXPECT_EQ(*report, "Disk full.;0;" + Entries({{3, "nino"}}));
 }
 
 } // namespace

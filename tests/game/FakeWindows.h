@@ -11,7 +11,8 @@
 namespace gametest {
 
 // The prompts and secondary windows. AskName answers from `names` (an empty queue answers "Name", as Cancel
-// does). Showing the phone or audience window activates it at once, as showing a window does.
+// does); AskQuitWithoutSaving answers quitWithoutSaving. Showing the phone or audience window activates it at
+// once, as showing a window does.
 class FakeWindows : public game::Windows {
   public:
     explicit FakeWindows(CallLog& log) : log_(log) {}
@@ -28,6 +29,11 @@ class FakeWindows : public game::Windows {
         std::string name = names.front();
         names.pop_front();
         return name;
+    }
+    bool AskQuitWithoutSaving() override {
+        ++quitPrompts;
+        log_.Add("AskQuitWithoutSaving");
+        return quitWithoutSaving;
     }
     void ShowWinWindow() override {
         ++winShows;
@@ -62,6 +68,8 @@ class FakeWindows : public game::Windows {
     std::function<void()> onAudienceActivated;
     std::function<void()> onCloseMainWindow;
     int prompts = 0;
+    int quitPrompts = 0;
+    bool quitWithoutSaving = false; // the answer to AskQuitWithoutSaving
     int winShows = 0;
     int phoneShows = 0;
     int audienceShows = 0;

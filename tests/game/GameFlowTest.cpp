@@ -50,6 +50,19 @@ TEST_F(GameFlowTest, ClosingTheWinWindowClosesTheMainWindowWhichSavesTheRegister
     EXPECT_EQ(saved.substr(0, 3), "3\r\n") << saved;
 }
 
+TEST_F(GameFlowTest, TheSecondFailedCloseAsksWhetherToQuitWithoutSaving) {
+    Start();
+    // Each failed close in turn: whether the player is asked, and what the window does for each answer.
+    EXPECT_FALSE(flow.FormCloseFailed()); // the first only keeps the window open
+    EXPECT_EQ(windows.quitPrompts, 0);
+    windows.quitWithoutSaving = false;
+    EXPECT_FALSE(flow.FormCloseFailed()); // asked; the player stays
+    EXPECT_EQ(windows.quitPrompts, 1);
+    windows.quitWithoutSaving = true;
+    EXPECT_TRUE(flow.FormCloseFailed()); // asked again; the player quits
+    EXPECT_EQ(windows.quitPrompts, 2);
+}
+
 TEST_F(GameFlowTest, WholeWonGame) {
     Start();
     NewGame();

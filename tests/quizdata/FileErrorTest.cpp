@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
+#include <tuple>
 
 using namespace quizdata;
 using testsupport::ReadFile;
@@ -31,15 +33,55 @@ int CodeOf(const std::function<void()>& fn) {
 } // namespace
 
 TEST(FileErrorMessages, FollowTheCodeTable) {
-    const std::pair<int, const char*> table[] = {
-        {2, "File not found"},          {3, "Invalid filename"},          {4, "Too many open files"},
-        {5, "File access denied"},      {100, "Read beyond end of file"}, {101, "Disk full"},
-        {106, "Invalid numeric input"}, {103, "I/O error 103"},           {32, "I/O error 32"},
+    // The numbers are what the player reads in "I/O error N": they are pinned here once more.
+    const std::tuple<int, int, const char*> table[] = {
+        {filecode::FileNotFound, 2, "File not found"},
+        {filecode::InvalidFilename, 3, "Invalid filename"},
+        {filecode::TooManyOpenFiles, 4, "Too many open files"},
+        {filecode::AccessDenied, 5, "File access denied"},
+        {filecode::ReadBeyondEnd, 100, "Read beyond end of file"},
+        {filecode::DiskFull, 101, "Disk full"},
+        {filecode::InvalidNumericInput, 106, "Invalid numeric input"},
+        {filecode::NotOpen, 103, "I/O error 103"},
+        {filecode::NotOpenForReading, 104, "I/O error 104"},
+        {filecode::NotOpenForWriting, 105, "I/O error 105"},
+        {32, 32, "I/O error 32"},
     };
-    for (const auto& [code, message] : table) {
+    for (const auto& [code, number, message] : table) {
+        EXPECT_EQ(code, number);
         const FileError e(code);
         EXPECT_EQ(e.Code, code);
         EXPECT_STREQ(e.what(), message);
+    }
+}
+
+TEST(FileErrorMessages, SystemErrorsWithoutARowShowTheirOwnNumberNeverATableText) {
+    // Error numbers that equal a code of the table must not borrow its text: an EIO (5) is no access refused.
+    const std::pair<int, const char*> table[] = {
+        {EIO, "I/O error 5"},
+        {ESRCH, "I/O error 3"},
+        {EINTR, "I/O error 4"},
+        {ENETDOWN, "I/O error 100"},
+        {ENETUNREACH, "I/O error 101"},
+        {ENETRESET, "I/O error 102"},
+        {ECONNABORTED, "I/O error 103"},
+        {ECONNRESET, "I/O error 104"},
+        {ENOBUFS, "I/O error 105"},
+        {EISCONN, "I/O error 106"},
+        {EBUSY, "I/O error 16"},
+        // and those with a row keep it
+        {ENOENT, "File not found"},
+        {ENOTDIR, "Invalid filename"},
+        {ENAMETOOLONG, "Invalid filename"},
+        {EMFILE, "Too many open files"},
+        {EACCES, "File access denied"},
+        {EROFS, "File access denied"},
+        {ENXIO, "File access denied"},
+        {ENOSPC, "Disk full"},
+        {EDQUOT, "Disk full"},
+    };
+    for (const auto& [err, message] : table) {
+        EXPECT_STREQ(FileError::FromSystem(err).what(), message) << "errno " << err;
     }
 }
 
@@ -47,21 +89,21 @@ TEST(FileErrorCodes, ProvokedOnThisMachine) {
     WorkingDirectory dir;
     std::filesystem::create_directory("folder");
     TextFile f;
-    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "missing.txt"); }), 2);
-    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "nofolder\\x.txt"); }), 3);
-    EXPECT_EQ(CodeOf([&] { OpenForWriting(f, "nofolder\\x.txt"); }), 3);
-    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "folder"); }), 5);
-    EXPECT_EQ(CodeOf([&] { OpenForWriting(f, "FOLDER"); }), 5);
+    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "missing.txt"); }), filecode::FileNotFound);
+    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "nofolder\\x.txt"); }), filecode::InvalidFilename);
+    EXPECT_EQ(CodeOf([&] { OpenForWriting(f, "nofolder\\x.txt"); }), filecode::InvalidFilename);
+    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "folder"); }), filecode::AccessDenied);
+    EXPECT_EQ(CodeOf([&] { OpenForWriting(f, "FOLDER"); }), filecode::AccessDenied);
     EXPECT_EQ(f.mode(), TextFile::Mode::Closed);
-    EXPECT_EQ(CodeOf([&] { CloseFile(f); }), 103);
-    EXPECT_EQ(CodeOf([&] { ReadInteger(f); }), 104);
-    EXPECT_EQ(CodeOf([&] { WriteChar(f, 'x'); }), 105);
+    EXPECT_EQ(CodeOf([&] { CloseFile(f); }), filecode::NotOpen);
+    EXPECT_EQ(CodeOf([&] { ReadInteger(f); }), filecode::NotOpenForReading);
+    EXPECT_EQ(CodeOf([&] { WriteChar(f, 'x'); }), filecode::NotOpenForWriting);
 
     WriteFile("r.txt", "1\r\n");
     OpenForReading(f, "r.txt");
-    EXPECT_EQ(CodeOf([&] { WriteText(f, "x"); }), 105);
+    EXPECT_EQ(CodeOf([&] { WriteText(f, "x"); }), filecode::NotOpenForWriting);
     OpenForWriting(f, "w.txt");
-    EXPECT_EQ(CodeOf([&] { ReadLine(f); }), 104);
+    EXPECT_EQ(CodeOf([&] { ReadLine(f); }), filecode::NotOpenForReading);
     CloseFile(f);
 }
 
@@ -76,12 +118,12 @@ TEST(FileErrorCodes, ReadOnlyFileRefusedForWritingAndKept) {
         TextFile f;
         return CodeOf([&] { OpenForWriting(f, "results.txt"); });
     });
-    EXPECT_EQ(writeCode, 5);
+    EXPECT_EQ(writeCode, filecode::AccessDenied);
     const int readCode = testsupport::RunUnprivileged([] {
         TextFile f;
         return CodeOf([&] { OpenForReading(f, "secret.txt"); });
     });
-    EXPECT_EQ(readCode, 5);
+    EXPECT_EQ(readCode, filecode::AccessDenied);
     EXPECT_EQ(ReadFile("results.txt"), "5\r\nkept\r\n");
 }
 
@@ -94,7 +136,7 @@ TEST(FileErrorCodes, DiskFullOnWrite) {
     TextFile f;
     OpenForWriting(f, "full.txt");
     WriteText(f, "data");
-    EXPECT_EQ(CodeOf([&] { CloseFile(f); }), 101);
+    EXPECT_EQ(CodeOf([&] { CloseFile(f); }), filecode::DiskFull);
     EXPECT_EQ(f.mode(), TextFile::Mode::Closed); // released at once
 }
 
@@ -104,8 +146,8 @@ TEST(FileErrorCodes, DevicesAndPipesAreRefusedForReading) {
     std::filesystem::create_symlink("/dev/zero", "results.txt");
     ASSERT_EQ(mkfifo("question.txt", 0600), 0);
     TextFile f;
-    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "results.txt"); }), 5);
-    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "question.txt"); }), 5);
+    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "results.txt"); }), filecode::AccessDenied);
+    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "question.txt"); }), filecode::AccessDenied);
     EXPECT_EQ(f.mode(), TextFile::Mode::Closed);
 }
 
@@ -113,7 +155,7 @@ TEST(FileErrorCodes, TooManyOpenFiles) {
     WorkingDirectory dir;
     WriteFile("a.txt", "1");
     // Raise one error while descriptors are still free: a sanitizer's first type check of it needs one.
-    EXPECT_EQ(CodeOf([] { throw FileError(2); }), 2);
+    EXPECT_EQ(CodeOf([] { throw FileError(filecode::FileNotFound); }), filecode::FileNotFound);
     rlimit old{};
     getrlimit(RLIMIT_NOFILE, &old);
     // Hold descriptors until the limit is reached, then the next open must say so.
@@ -130,7 +172,7 @@ TEST(FileErrorCodes, TooManyOpenFiles) {
         close(fd);
     }
     setrlimit(RLIMIT_NOFILE, &old);
-    EXPECT_EQ(code, 4);
+    EXPECT_EQ(code, filecode::TooManyOpenFiles);
 }
 
 TEST(FileErrorCodes, FailedHandleIsReleasedAndTheFileUsableAgain) {
@@ -138,7 +180,7 @@ TEST(FileErrorCodes, FailedHandleIsReleasedAndTheFileUsableAgain) {
     WriteFile("n.txt", "12abc\r\n");
     TextFile f;
     OpenForReading(f, "n.txt");
-    EXPECT_EQ(CodeOf([&] { ReadInteger(f); }), 106);
+    EXPECT_EQ(CodeOf([&] { ReadInteger(f); }), filecode::InvalidNumericInput);
     EXPECT_EQ(f.mode(), TextFile::Mode::Closed);
     TextFile g;
     OpenForWriting(g, "n.txt");

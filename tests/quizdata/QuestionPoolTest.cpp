@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <set>
 
 using namespace quizdata;
@@ -18,6 +20,15 @@ int Marks(const QuestionPool& pool) {
         marks += pool.UsedFlags[std::size_t(n)] ? 1 : 0;
     }
     return marks;
+}
+
+int FirstMark(const QuestionPool& pool) {
+    for (int n = 1; n <= QuestionPool::BankSize; ++n) {
+        if (pool.UsedFlags[static_cast<std::size_t>(n)]) {
+            return n;
+        }
+    }
+    return 0;
 }
 
 std::string ErrorOf(QuestionPool& pool) {
@@ -313,4 +324,83 @@ TEST(Draw, ImpossibleTiersRaiseAClearError) {
     pool.Tier1Count = -10;
     pool.Tier2Count = 5;
     EXPECT_THROW(pool.DrawQuestion(2, random), PoolError); // would index below the bank
+}
+
+// Several spellings of the register's name side by side: the marks read are the marks written back, so they
+// carry over from run to run; the others are left alone.
+TEST(SavedRegister, GoesBackToTheEntryItWasReadFromWhateverSpellingsStandBeside) {
+    struct Case {
+        std::vector<std::string> entries; // each holds a register of its own: its own single mark
+        std::string read;                 // the entry whose mark is loaded ("" none)
+        std::string written;              // the entry the save writes
+    };
+    const Case cases[] = {
+        {{"number.txt", "Number.txt"}, "number.txt", "number.txt"},
+        {{"Number.txt", "NUMBER.TXT"}, "NUMBER.TXT", "NUMBER.TXT"}, // no exact name: the first in name order
+        {{"number.txt", "Number.txt", "NUMBER.TXT"}, "number.txt", "number.txt"},
+        {{"NUMBER.TXT"}, "NUMBER.TXT", "NUMBER.TXT"},
+        {{}, "", "Number.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written + " among " + std::to_string(c.entries.size()));
+        WorkingDirectory dir;
+        WritePool(30, 30, 30);
+        std::map<std::string, std::string> before;
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            before[c.entries[i]] = RegisterText(1, {static_cast<int>(i) + 1});
+            WriteFile(c.entries[i], before[c.entries[i]]);
+        }
+        QuestionPool pool;
+        try {
+            pool.LoadQuestionPool();
+        } catch (const FileError&) {
+            EXPECT_EQ(c.read, ""); // no register at all
+        }
+        if (!c.read.empty()) {
+            EXPECT_EQ(Marks(pool), 1);
+            EXPECT_EQ(before[c.read], RegisterText(1, {FirstMark(pool)}));
+        }
+        pool.UsedFlags[30] = true; // this run's question
+        ++pool.UsedCount;
+        pool.SaveUsedRegister();
+        for (const auto& e : std::filesystem::directory_iterator(".")) {
+            const std::string name = e.path().filename().string();
+            if (name == c.written) {
+                EXPECT_NE(ReadFile(name).find("30\r\n"), std::string::npos) << name;
+            } else if (name != "question.txt") {
+                EXPECT_EQ(ReadFile(name), before[name]) << name << " was changed";
+            }
+        }
+        EXPECT_TRUE(std::filesystem::exists(c.written));
+    }
+}
+
+// A question pool that fails to load never reaches the register: its marks were never read, so the close
+// must not overwrite them with this run's alone. Once a load reaches it again, it is saved again.
+TEST(SavedRegister, NotWrittenWhenTheLoadStoppedBeforeTheRegister) {
+    WorkingDirectory dir;
+    const std::string marks = RegisterText(3, {2, 5, 41});
+    WriteFile("number.txt", marks);
+    for (const std::string& broken : {PoolText(20, 20, 40, 30), std::string("zz\r\n")}) {
+        WriteFile("question.txt", broken);
+        QuestionPool pool;
+        EXPECT_THROW(pool.LoadQuestionPool(), std::exception);
+        pool.UsedFlags[7] = true;
+        pool.UsedCount = 1;
+        pool.SaveUsedRegister();
+        EXPECT_EQ(ReadFile("number.txt"), marks);
+    }
+    std::filesystem::remove("question.txt");
+    QuestionPool missing;
+    EXPECT_THROW(missing.LoadQuestionPool(), FileError);
+    missing.SaveUsedRegister();
+    EXPECT_EQ(ReadFile("number.txt"), marks);
+
+    WritePool(20, 20, 40);
+    QuestionPool pool;
+    pool.LoadQuestionPool();
+    pool.UsedFlags[7] = true;
+    ++pool.UsedCount;
+    pool.SaveUsedRegister();
+    EXPECT_EQ(ReadFile("number.txt"), RegisterText(4, {2, 5, 7, 41}));
 }

@@ -116,7 +116,7 @@ TEST(ResultsFile, MissingFileIsNotCreated) {
         RecordResult("x", 3);
         FAIL();
     } catch (const FileError& e) {
-        EXPECT_EQ(e.Code, 2);
+        EXPECT_EQ(e.Code, filecode::FileNotFound);
     }
     EXPECT_FALSE(std::filesystem::exists("results.txt"));
 }

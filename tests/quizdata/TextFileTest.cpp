@@ -100,7 +100,7 @@ TEST(ReadIntegerField, SameSyntaxAsConversionForSingleFields) {
                 ReadInteger(f);
                 ADD_FAILURE() << text << " was accepted";
             } catch (const FileError& e) {
-                EXPECT_EQ(e.Code, 106);
+                EXPECT_EQ(e.Code, filecode::InvalidNumericInput);
                 EXPECT_STREQ(e.what(), "Invalid numeric input");
             }
         }
@@ -150,7 +150,7 @@ TEST(ReadIntegerField, ByteOrderMarkFailsTheFirstField) {
         ReadInteger(f);
         FAIL();
     } catch (const FileError& e) {
-        EXPECT_EQ(e.Code, 106);
+        EXPECT_EQ(e.Code, filecode::InvalidNumericInput);
     }
 }
 
@@ -228,16 +228,16 @@ TEST(TextWriting, WritesDecimalAndCrLf) {
     EXPECT_EQ(ReadFile("out.txt"), std::string("0\r\n-5\r\n-2147483648\r\n\xC0\xC1 x0\r\n"));
 }
 
-TEST(TextWriting, OpenForWritingEmptiesAtOnceAndReopenWritesTheBufferOut) {
+TEST(TextWriting, OldContentStaysUntilTheCloseAndReopenWritesTheBufferOut) {
     WorkingDirectory dir;
     WriteFile("out.txt", "old content\r\n");
     TextFile f;
     OpenForWriting(f, "out.txt");
-    EXPECT_EQ(ReadFile("out.txt"), "");
+    EXPECT_EQ(ReadFile("out.txt"), "old content\r\n"); // replaced whole at the close, not emptied
     WriteChar(f, '0');
     EndLine(f);
-    EXPECT_EQ(ReadFile("out.txt"), ""); // still in the buffer
-    OpenForReading(f, "out.txt");       // reopening writes it out
+    EXPECT_EQ(ReadFile("out.txt"), "old content\r\n");
+    OpenForReading(f, "out.txt"); // reopening closes the writing, which puts the new content in place
     EXPECT_EQ(ReadInteger(f), 0);
     EXPECT_EQ(ReadFile("out.txt"), "0\r\n");
 }
