@@ -96,8 +96,8 @@ class QuietStandardError {
 // unnamed file in memory, named to OpenAL by ALSOFT_CONF for the first call only.
 constexpr char kOpenAlSettings[] = "[general]\nperiod_size = 256\nperiods = 3\n";
 
-// Sets the environment OpenAL reads at its first call, and takes it back afterwards: its settings, and its log
-// level 0, since it reports a lost sound server on the terminal by itself. What the player has set in the
+// Sets the environment OpenAL reads at its first call, and takes it back afterwards: its settings, and its
+// log level 0, since it reports a lost sound server on the terminal by itself. What the player has set in the
 // environment wins.
 class OpenAlEnvironment {
   public:
@@ -259,7 +259,6 @@ std::string OpenPath(const std::string& name) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }
-
 
 } // namespace
 

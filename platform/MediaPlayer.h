@@ -24,8 +24,11 @@ class MediaError : public AppError {
 // mixing thread plays it. The players of a program share one output device, opened by the first cue that
 // plays, and sound at the same time, mixed.
 //
-// Without a sound device or server the players stay silent and report nothing. A device that goes away while
-// the program runs (the sound server restarting) is opened afresh by the next cue that plays.
+// Without a sound device or server the players stay silent and report nothing; the program says so once on
+// its standard error. A device that goes away while the program runs (the sound server restarting) is opened
+// afresh by the next cue that plays, and each cue while it is gone tries again (2 to 3 ms). OpenAL Soft 1.19
+// settles its back ends at its first use, though: a sound server that was not there at the program's first
+// cue is not found later in the same run.
 //
 // Every member runs on one thread, the user-interface thread; no event loop is needed.
 class MediaPlayer {
@@ -46,8 +49,8 @@ class MediaPlayer {
 
     // Closes the player if it is open, then opens the file named by FileName() with libsndfile and decodes
     // all of it. Throws MediaError when the file is missing (or a folder of its name is), unreadable or no
-    // sound file libsndfile knows, with libsndfile's message; the player then stays closed. Guarantees on success: IsOpen(), Frames(),
-    // SampleRate() and Channels() describe the file, nothing plays yet.
+    // sound file libsndfile knows, with libsndfile's message; the player then stays closed. Guarantees on
+    // success: IsOpen(), Frames(), SampleRate() and Channels() describe the file, nothing plays yet.
     void Open();
 
     // Plays the decoded audio from its beginning and returns at once; does nothing when the player is closed.
@@ -74,15 +77,15 @@ class MediaPlayer {
     std::int64_t frames_ = 0;
     int sampleRate_ = 0;
     int channels_ = 0;
-    int outputChannels_ = 0;     // 1 or 2: files of more channels are mixed down to mono
-    std::vector<short> pcm_;     // interleaved signed 16-bit samples of outputChannels_
+    int outputChannels_ = 0;              // 1 or 2: files of more channels are mixed down to mono
+    std::vector<short> pcm_;              // interleaved signed 16-bit samples of outputChannels_
     std::shared_ptr<SoundOutput> output_; // the device this player's source and buffer belong to
-    unsigned source_ = 0;        // the player's OpenAL source, made on its first Play
-    unsigned buffer_ = 0;        // the open file's OpenAL buffer, made on its first Play
+    unsigned source_ = 0;                 // the player's OpenAL source, made on its first Play
+    unsigned buffer_ = 0;                 // the open file's OpenAL buffer, made on its first Play
 };
 
-// Starts the cue file on player, the four steps of a cue: closes it (cutting off what it plays), sets the file
-// name, opens the file and starts playing, returning at once. Throws MediaError when the file cannot be
+// Starts the cue file on player, the four steps of a cue: closes it (cutting off what it plays), sets the
+// file name, opens the file and starts playing, returning at once. Throws MediaError when the file cannot be
 // opened; the player then stays closed and nothing sounds. A failure to start playing is not reported.
 void PlaySound(MediaPlayer& player, const std::string& file);
 

@@ -1,14 +1,15 @@
 // Cues on the sound server's default sink, heard from its monitor (tests/support/SinkMonitor.h):
 //   - start latency: from PlaySound to the first frame louder than silence arriving from the monitor, over
-//     200 cues, each started from silence (one cue before them opens the output and is reported alone);
+//     200 cues, each started from silence, every other one after a second of it (one cue before them opens
+//     the output and is reported alone);
 //   - cues played to their end: 1000 cues started back to back, each cut by the next after a random time
 //     (about half of them uncut); a cue counts when its tone is heard without a break from its first frame to
 //     its end or its cut.
 // Prints one line per player: "PLAYER first_ms=... median_ms=... worst_ms=... played=N/M".
 //
 // Usage: bench_sound [--cues N] [--latency-cues N] [PLAYER...]   (players: qtsink, openal)
-#include "SinkMonitor.h"
 #include "QtSinkPlayer.h"
+#include "SinkMonitor.h"
 #include "platform/MediaPlayer.h"
 
 #include <QCoreApplication>
@@ -53,8 +54,8 @@ bool WriteTone(const std::string& path, double hz) {
     }
     std::vector<short> pcm(static_cast<std::size_t>(kToneSeconds * SinkMonitor::kRate));
     for (std::size_t i = 0; i < pcm.size(); ++i) {
-        pcm[i] = static_cast<short>(16384 * std::sin(2 * 3.14159265358979323846 * hz * static_cast<double>(i) /
-                                                     SinkMonitor::kRate));
+        pcm[i] = static_cast<short>(
+            16384 * std::sin(2 * 3.14159265358979323846 * hz * static_cast<double>(i) / SinkMonitor::kRate));
     }
     sf_write_short(file, pcm.data(), static_cast<sf_count_t>(pcm.size()));
     sf_close(file);
@@ -84,9 +85,11 @@ struct Figures {
     int cues = 0;
 };
 
-// Start latency of one cue started from silence; negative when nothing was heard within two seconds.
-double Latency(SinkMonitor& monitor, const Player& p) {
+// Start latency of one cue started from silence, after at least `idle` of it; negative when nothing was heard
+// within two seconds.
+double Latency(SinkMonitor& monitor, const Player& p, std::chrono::milliseconds idle) {
     monitor.WaitForQuiet(monitor.Frames(), SinkMonitor::kRate / 20, 2s);
+    Pump(p, idle);
     const std::int64_t from = monitor.Frames();
     const auto start = Clock::now();
     p.play("bench/low.wav");
@@ -106,7 +109,8 @@ bool Heard(const std::vector<double>& window, double hz, double other) {
 }
 
 // Whether cue i's tone sounds without a break from its first window to its end or its cut.
-bool PlayedToItsEnd(const SinkMonitor& monitor, std::int64_t start, std::int64_t cut, double hz, double other) {
+bool PlayedToItsEnd(const SinkMonitor& monitor, std::int64_t start, std::int64_t cut, double hz,
+                    double other) {
     const std::int64_t length = static_cast<std::int64_t>(kToneSeconds * SinkMonitor::kRate);
     std::int64_t first = -1;
     for (std::int64_t w = start; w < start + SinkMonitor::kRate; w += kWindow / 4) {
@@ -122,14 +126,6 @@ bool PlayedToItsEnd(const SinkMonitor& monitor, std::int64_t start, std::int64_t
     const std::int64_t end = std::min(first + length, cut) - 2 * kWindow;
     for (std::int64_t w = first; w + kWindow <= end; w += kWindow) {
         if (!Heard(monitor.Mono(w, w + kWindow), hz, other)) {
-            if (std::getenv("BENCH_DEBUG")) {
-                std::fprintf(stderr, "start %lld first %lld cut %lld end %lld fail at %lld:", (long long)start, (long long)first, (long long)cut, (long long)end, (long long)w);
-                for (std::int64_t v = start; v < cut + 4 * kWindow; v += kWindow) {
-                    auto b = monitor.Mono(v, v + kWindow);
-                    std::fprintf(stderr, " %d/%d", (int)SinkMonitor::Level(b, hz), (int)SinkMonitor::Level(b, other));
-                }
-                std::fprintf(stderr, "\n");
-            }
             return false;
         }
     }
@@ -138,9 +134,11 @@ bool PlayedToItsEnd(const SinkMonitor& monitor, std::int64_t start, std::int64_t
 
 Figures Measure(SinkMonitor& monitor, const Player& p, int latencyCues, int cues) {
     Figures f;
-    f.firstMs = Latency(monitor, p);
+    f.firstMs = Latency(monitor, p, 0ms);
     for (int i = 0; i < latencyCues; ++i) {
-        f.latencyMs.push_back(Latency(monitor, p));
+        // Every other cue after a second of silence, as most cues of a game come: an output that rests while
+        // nothing plays has come to rest by then.
+        f.latencyMs.push_back(Latency(monitor, p, i % 2 == 0 ? 0ms : 1000ms));
     }
 
     std::mt19937 random(20001);

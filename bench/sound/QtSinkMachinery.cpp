@@ -100,7 +100,6 @@ const QtSndfileMachinery machinery;
 
 } // namespace
 
-
 const Machinery& GetMachinery() {
     return machinery;
 }

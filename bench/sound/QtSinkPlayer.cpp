@@ -8,7 +8,9 @@
 namespace oldpath {
 using platform::ResolvedName;
 using platform::ResolveFileName;
-namespace audio { const Machinery& GetMachinery(); }
+namespace audio {
+const Machinery& GetMachinery();
+}
 namespace {
 
 // The least buffer asked of the output: at 50 ms or less the sink never leaves ActiveState.
@@ -62,7 +64,7 @@ void QtSinkPlayer::Feed() noexcept {
     if (!stream_) {
         return;
     }
-    const qsizetype frameBytes = static_cast<qsizetype>(channels_ * sizeof(short));
+    const qsizetype frameBytes = static_cast<qsizetype>(static_cast<std::size_t>(channels_) * sizeof(short));
     qsizetype room = stream_->BytesFree();
     room -= room % frameBytes;
     while (room > 0 && fed_ < pcm_.size()) {
@@ -123,7 +125,7 @@ void QtSinkPlayer::Play() noexcept {
     }
     StopSink();
 
-    const qsizetype frameBytes = static_cast<qsizetype>(channels_ * sizeof(short));
+    const qsizetype frameBytes = static_cast<qsizetype>(static_cast<std::size_t>(channels_) * sizeof(short));
     // Whole frames for a duration, rounded down, as the output counts them.
     const auto bytesFor = [&](std::chrono::microseconds duration) {
         return frameBytes * static_cast<qsizetype>(duration.count() * sampleRate_ / 1000000);

@@ -550,7 +550,8 @@ TEST_F(ReadOnlyFolder, SecondFailedCloseAsksToQuitWithoutSavingStayingByDefault)
     fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
     const auto seen = RunObserved([&](Observations& observed) {
-        ProgramRun& run = ProgramRun::Make(observed);
+        const auto owned = ProgramRun::Make(observed);
+        ProgramRun& run = *owned;
         const auto before = Snapshot();
         run.program->Start();
         run.Settle(200);

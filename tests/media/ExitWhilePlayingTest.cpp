@@ -46,6 +46,7 @@ TEST(ExitWhilePlaying, TwoHundredClosesEachExitZeroWithoutAWord) {
     std::mt19937 random(14);
     std::uniform_int_distribution<int> delayMs(0, 150);
     int playing = 0;
+    std::string silentCloses; // the delays of the closes that came when no cue played
     for (int i = 0; i < 200; ++i) {
         const int delay = delayMs(random);
         const ProgramRun run = Start(std::string(KORVELAN_CUE_AT_EXIT) + " " + std::to_string(delay));
@@ -59,13 +60,15 @@ TEST(ExitWhilePlaying, TwoHundredClosesEachExitZeroWithoutAWord) {
         if (output == "closed while playing\n") {
             ++playing;
         } else {
+            silentCloses += " " + std::to_string(delay);
             ASSERT_EQ(output, "") << "run " << i;
         }
     }
     // The register was written by the close, as at every end of the game.
     EXPECT_TRUE(fs::exists("Number.txt") || fs::exists("number.txt"));
     if (sounding) {
-        EXPECT_EQ(playing, 200) << "with a sound server, every close came while the cue played";
+        EXPECT_EQ(playing, 200)
+            << "with a sound server, every close came while the cue played; not after (ms):" << silentCloses;
     }
 }
 

@@ -90,4 +90,38 @@ inline bool RunCommand(const std::string& command, std::string* output = nullptr
     return status == 0;
 }
 
+// A sink of this test program's own on the sound server, made the sink its new streams play on (PULSE_SINK),
+// so that what the program plays is heard on its monitor apart from what other tests play meanwhile. It is a
+// remapping of the server's default sink, not a null sink: a new null sink would take the place of the
+// server's stand-in output (module-always-sink unloads it), and every other program's streams with it.
+// Requires: no stream opened before it.
+class OwnSink {
+  public:
+    OwnSink() : name_("korvelan_test_" + std::to_string(getpid())) {
+        std::string master, index;
+        if (RunCommand("pactl get-default-sink", &master) && !master.empty() &&
+            RunCommand("pactl load-module module-remap-sink sink_name=" + name_ +
+                           " master=" + master.substr(0, master.find('\n')),
+                       &index) &&
+            !index.empty()) {
+            module_ = std::stoi(index);
+            setenv("PULSE_SINK", name_.c_str(), 1);
+        }
+    }
+    ~OwnSink() {
+        if (module_ >= 0) {
+            RunCommand("pactl unload-module " + std::to_string(module_));
+        }
+    }
+    OwnSink(const OwnSink&) = delete;
+    OwnSink& operator=(const OwnSink&) = delete;
+
+    bool Made() const { return module_ >= 0; }
+    std::string Monitor() const { return name_ + ".monitor"; }
+
+  private:
+    std::string name_;
+    int module_ = -1;
+};
+
 } // namespace mediatest

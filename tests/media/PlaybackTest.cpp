@@ -8,11 +8,26 @@
 #include "platform/MediaPlayer.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sndfile.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVELAN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVELAN_ASAN 1
+#endif
+#endif
+#ifdef KORVELAN_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,6 +38,7 @@ using namespace std::chrono_literals;
 constexpr double kLow = 600;   // the main window's tone
 constexpr double kHigh = 1500; // the audience window's tone
 constexpr double kOther = 950; // the main window's next cue
+constexpr double kTop = 2100;  // the audience window's next cue
 constexpr double kHeard = 1500;
 
 // A cue of one steady tone at a quarter of the full scale, so that two of them mixed stay below clipping.
@@ -35,35 +51,79 @@ void WriteTone(const std::string& path, double hz, double seconds) {
     ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
     std::vector<short> pcm(static_cast<std::size_t>(seconds * info.samplerate));
     for (std::size_t i = 0; i < pcm.size(); ++i) {
-        pcm[i] = static_cast<short>(8192 * std::sin(2 * M_PI * hz * static_cast<double>(i) / info.samplerate));
+        pcm[i] =
+            static_cast<short>(8192 * std::sin(2 * M_PI * hz * static_cast<double>(i) / info.samplerate));
     }
     sf_write_short(file, pcm.data(), static_cast<sf_count_t>(pcm.size()));
     sf_close(file);
 }
 
+// Bytes the heap holds now, whichever allocator serves it.
+long long HeapInUse() {
+#ifdef KORVELAN_ASAN
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
+}
+
+// Every cue of this program plays on a sink of its own, made before the first of them.
+mediatest::OwnSink* ownSink = nullptr;
+
+class OwnSinkEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override { ownSink = new mediatest::OwnSink; }
+    void TearDown() override {
+        delete ownSink;
+        ownSink = nullptr;
+    }
+};
+::testing::Environment* const ownSinkEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OwnSinkEnvironment);
+
 class Playback : public ::testing::Test {
   protected:
     void SetUp() override {
+        if (!ownSink->Made()) {
+            GTEST_SKIP() << "no sound server answers";
+        }
         if (!monitor_.Started()) {
             GTEST_SKIP() << "no sound server answers";
         }
         WriteTone("sound/low.wav", kLow, 2.0);
         WriteTone("sound/high.wav", kHigh, 2.0);
         WriteTone("sound/other.wav", kOther, 2.0);
+        WriteTone("sound/top.wav", kTop, 2.0);
     }
 
-    // The levels of the three tones in the 50 ms that reach the sink from now on.
-    std::vector<double> LevelsNow() {
-        const std::int64_t from = monitor_.Frames();
-        const std::int64_t to = from + SinkMonitor::kRate / 20;
-        EXPECT_TRUE(monitor_.WaitForFrame(to, 2s));
-        const std::vector<double> block = monitor_.Mono(from, to);
-        return {SinkMonitor::Level(block, kLow), SinkMonitor::Level(block, kHigh),
-                SinkMonitor::Level(block, kOther)};
+    // Waits until the last 50 ms that reached the sink hold the tones wanted: each one given as true loud,
+    // each one given as false silent. What reaches the monitor may lag behind what was sent, the more on a
+    // busy machine, so the state is waited for rather than read once. Returns "" when it came, else the
+    // levels last seen.
+    std::string WaitForTones(std::initializer_list<std::pair<double, bool>> want,
+                             std::chrono::milliseconds timeout = 1500ms) {
+        std::string seen;
+        const bool came = mediatest::WaitFor(
+            [&] {
+                const std::vector<double> block = monitor_.Last(SinkMonitor::kRate / 20);
+                bool match = true;
+                seen.clear();
+                for (const auto& [hz, loud] : want) {
+                    const double level = SinkMonitor::Level(block, hz);
+                    match = match && (loud ? level > kHeard : level < kHeard / 10);
+                    seen += std::to_string(static_cast<int>(hz)) + " Hz at " +
+                            std::to_string(static_cast<int>(level)) +
+                            (loud ? " (wanted); " : " (unwanted); ");
+                }
+                return match;
+            },
+            timeout);
+        return came ? std::string() : seen;
     }
 
     mediatest::SoundFolder folder_;
-    SinkMonitor monitor_;
+    SinkMonitor monitor_{ownSink->Monitor()};
 };
 
 TEST_F(Playback, DeliveredCueReachesTheSink) {
@@ -94,43 +154,59 @@ TEST_F(Playback, TwoPlayersAreMixedAndNeitherStopsTheOther) {
     platform::MediaPlayer main, audience;
     platform::PlaySound(main, "sound\\low.wav");
     platform::PlaySound(audience, "sound\\high.wav");
-    ASSERT_TRUE(monitor_.WaitForSound(monitor_.Frames(), 2s).has_value());
-    std::this_thread::sleep_for(100ms);
-    std::vector<double> levels = LevelsNow();
-    EXPECT_GT(levels[0], kHeard) << "the main window's cue is not heard";
-    EXPECT_GT(levels[1], kHeard) << "the audience window's cue is not heard";
+    EXPECT_EQ(WaitForTones({{kLow, true}, {kHigh, true}}), "") << "both cues at once";
 
     // A new cue on the main player cuts off only the main player's cue.
     platform::PlaySound(main, "sound\\other.wav");
-    std::this_thread::sleep_for(100ms);
-    levels = LevelsNow();
-    EXPECT_LT(levels[0], kHeard / 10) << "the cut-off cue still sounds";
-    EXPECT_GT(levels[1], kHeard) << "the audience window's cue stopped with the main window's";
-    EXPECT_GT(levels[2], kHeard) << "the main window's new cue is not heard";
+    EXPECT_EQ(WaitForTones({{kLow, false}, {kHigh, true}, {kOther, true}}), "")
+        << "the main window's next cue";
 
-    // And a new audience cue leaves the main player's one sounding.
-    platform::PlaySound(audience, "sound\\high.wav");
-    std::this_thread::sleep_for(100ms);
-    levels = LevelsNow();
-    EXPECT_GT(levels[1], kHeard);
-    EXPECT_GT(levels[2], kHeard);
+    // And a new audience cue cuts off only the audience player's cue.
+    platform::PlaySound(audience, "sound\\top.wav");
+    EXPECT_EQ(WaitForTones({{kHigh, false}, {kOther, true}, {kTop, true}}), "")
+        << "the audience window's next cue";
+    EXPECT_TRUE(main.IsPlaying());
+    EXPECT_TRUE(audience.IsPlaying());
 }
 
 TEST_F(Playback, CloseCutsTheCueOff) {
     platform::MediaPlayer player;
     platform::PlaySound(player, "sound\\low.wav"); // two seconds
-    ASSERT_TRUE(monitor_.WaitForSound(monitor_.Frames(), 2s).has_value());
-    std::this_thread::sleep_for(100ms);
-    ASSERT_GT(LevelsNow()[0], kHeard);
+    ASSERT_EQ(WaitForTones({{kLow, true}}), "");
     player.Close();
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_FALSE(player.IsOpen());
-    // Silent from a tenth of a second after the close on, for good: well over a second of the cue was left.
+    // What was on its way to the monitor at the close has arrived half a second later at the latest; from
+    // there on silence for a second, where the uncut cue still had well over a second to play.
     const std::int64_t closed = monitor_.Frames();
-    ASSERT_TRUE(monitor_.WaitForFrame(closed + SinkMonitor::kRate, 3s));
-    const auto heard = monitor_.WaitForSound(closed + SinkMonitor::kRate / 10, 0ms);
-    EXPECT_FALSE(heard.has_value()) << "sound " << (heard ? heard->frame - closed : 0)
-                                    << " frames after the close";
+    ASSERT_TRUE(monitor_.WaitForFrame(closed + 3 * SinkMonitor::kRate / 2, 3s));
+    const std::vector<double> after =
+        monitor_.Mono(closed + SinkMonitor::kRate / 2, closed + 3 * SinkMonitor::kRate / 2);
+    const auto loud = std::find_if(after.begin(), after.end(),
+                                   [](double x) { return std::abs(x) > SinkMonitor::kSilence; });
+    EXPECT_EQ(loud, after.end()) << "sound " << (SinkMonitor::kRate / 2 + (loud - after.begin()))
+                                 << " frames after the close";
+}
+
+// Every cue closes the one before it: its source is the player's one source again, its buffer is gone.
+TEST_F(Playback, ClosedCuesLeaveNoBufferOrSourceBehind) {
+    platform::MediaPlayer main, audience;
+    platform::PlaySound(main, "sound\\low.wav");
+    platform::PlaySound(audience, "sound\\high.wav");
+    main.Close();
+    audience.Close();
+    const long long before = HeapInUse();
+    // More cues than OpenAL has sources (256); the buffers of the closed ones, if kept, would be 600 of 176
+    // KB.
+    for (int i = 0; i < 300; ++i) {
+        platform::PlaySound(main, "sound\\low.wav");
+        platform::PlaySound(audience, "sound\\high.wav");
+    }
+    main.Close();
+    audience.Close();
+    EXPECT_LT(HeapInUse() - before, 4LL << 20);
+    platform::PlaySound(main, "sound\\other.wav");
+    EXPECT_EQ(WaitForTones({{kOther, true}}), "") << "the 601st cue";
 }
 
 } // namespace

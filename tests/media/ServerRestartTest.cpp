@@ -1,6 +1,6 @@
-// A sound server that goes away while the program runs and comes back (a desktop session's server restarting):
-// the cues in between are silent and report nothing, and the first cue after it is back is heard again. The
-// test runs a PulseAudio server of its own with a null sink, so it can stop and restart it.
+// A sound server that goes away while the program runs and comes back (a desktop session's server
+// restarting): the cues in between are silent and report nothing, and the first cue after it is back is heard
+// again. The test runs a PulseAudio server of its own with a null sink, so it can stop and restart it.
 #include "MediaTestSupport.h"
 #include "SinkMonitor.h"
 
@@ -33,9 +33,17 @@ class PrivateServer {
 
     bool Start() {
         const std::string load = "module-native-protocol-unix socket=" + Socket() + " auth-anonymous=1";
-        std::vector<std::string> args = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                                         "--disallow-exit", "--system=false", "--use-pid-file=no",
-                                         "-L", "module-null-sink", "-L", load};
+        std::vector<std::string> args = {"pulseaudio",
+                                         "-n",
+                                         "--daemonize=no",
+                                         "--exit-idle-time=-1",
+                                         "--disallow-exit",
+                                         "--system=false",
+                                         "--use-pid-file=no",
+                                         "-L",
+                                         "module-null-sink",
+                                         "-L",
+                                         load};
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());

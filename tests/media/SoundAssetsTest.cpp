@@ -8,9 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 

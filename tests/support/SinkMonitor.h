@@ -1,8 +1,8 @@
 #pragma once
 
-// What the sound server's default sink plays, heard from its monitor: a parec child records it while the
-// monitor lives, and every block is kept with the time it arrived. The sink is the test command's null sink,
-// so what a player sends is observed from outside, after the mixing.
+// What a sink of the sound server plays, heard from its monitor: a parec child records it while the monitor
+// lives, and every block is kept with the time it arrived. The sink is a null sink, so what a player sends is
+// observed from outside, after the mixing.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,7 +34,9 @@ class SinkMonitor {
     // Samples of at most this size are silence: the output's dither and rounding, never a cue.
     static constexpr int kSilence = 64;
 
-    SinkMonitor() {
+    // Records the monitor source named, by default that of the sink new streams play on.
+    explicit SinkMonitor(const std::string& source = "@DEFAULT_MONITOR@") {
+        const std::string device = "--device=" + source;
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) {
             return;
@@ -42,10 +45,14 @@ class SinkMonitor {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>("parec"),           const_cast<char*>("--device=@DEFAULT_MONITOR@"),
-                        const_cast<char*>("--raw"),           const_cast<char*>("--format=s16le"),
-                        const_cast<char*>("--rate=44100"),    const_cast<char*>("--channels=2"),
-                        const_cast<char*>("--latency-msec=2"), nullptr};
+        char* argv[] = {const_cast<char*>("parec"),
+                        const_cast<char*>(device.c_str()),
+                        const_cast<char*>("--raw"),
+                        const_cast<char*>("--format=s16le"),
+                        const_cast<char*>("--rate=44100"),
+                        const_cast<char*>("--channels=2"),
+                        const_cast<char*>("--latency-msec=2"),
+                        nullptr};
         if (posix_spawnp(&pid_, "parec", &actions, nullptr, argv, environ) != 0) {
             pid_ = -1;
         }
@@ -151,6 +158,12 @@ class SinkMonitor {
         return out;
     }
 
+    // The last `frames` frames received, mixed down to mono; fewer when fewer have arrived.
+    std::vector<double> Last(std::int64_t frames) const {
+        const std::int64_t have = Frames();
+        return Mono(have - frames, have);
+    }
+
     // The loudness of frequency hz in a block, on a scale where a sine of amplitude A reads about A.
     static double Level(const std::vector<double>& block, double hz) {
         if (block.empty()) {
@@ -185,7 +198,8 @@ class SinkMonitor {
                 break;
             }
             carry.insert(carry.end(), buffer.begin(), buffer.begin() + n);
-            const std::size_t whole = carry.size() / (kChannels * sizeof(short)) * (kChannels * sizeof(short));
+            const std::size_t whole =
+                carry.size() / (kChannels * sizeof(short)) * (kChannels * sizeof(short));
             std::lock_guard lock(mutex_);
             const std::size_t before = samples_.size();
             samples_.resize(before + whole / sizeof(short));

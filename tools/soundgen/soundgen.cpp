@@ -418,8 +418,8 @@ Stereo BigRightAnswer() {
     const std::array<double, 3> tripletPan{-0.5, 0.0, 0.5};
     for (std::size_t i = 0; i < triplets.size(); ++i) {
         for (int midi : triplets[i]) {
-            MixPanned(t, Brass({Note(midi), 0.09, 0.13, 0.01, 0.03, 1.3, 0, 0}), static_cast<double>(i) * 0.13,
-                      tripletPan[i]);
+            MixPanned(t, Brass({Note(midi), 0.09, 0.13, 0.01, 0.03, 1.3, 0, 0}),
+                      static_cast<double>(i) * 0.13, tripletPan[i]);
         }
     }
     // The full chord spread across the stage, low voices nearer the middle.
@@ -606,7 +606,9 @@ bool Write(const std::string& path, const Stereo& t) {
         return false;
     }
     // Rounded, not dithered: dither noise would be random and the output must repeat exactly.
-    const auto sample = [](double x) { return static_cast<short>(std::lround(std::clamp(x, -1.0, 1.0) * 32767.0)); };
+    const auto sample = [](double x) {
+        return static_cast<short>(std::lround(std::clamp(x, -1.0, 1.0) * 32767.0));
+    };
     std::vector<short> pcm;
     for (std::size_t i = 0; i < t.left.size(); ++i) {
         pcm.push_back(sample(t.left[i]));
@@ -624,8 +626,7 @@ bool Write(const std::string& path, const Stereo& t) {
 }
 
 // A mono cue: the left track alone.
-template <Track (*Compose)()>
-Stereo Mono() {
+template <Track (*Compose)()> Stereo Mono() {
     return {Compose(), {}};
 }
 
