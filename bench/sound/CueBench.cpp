@@ -5,14 +5,11 @@
 //   - cues played to their end: 1000 cues started back to back, each cut by the next after a random time
 //     (about half of them uncut); a cue counts when its tone is heard without a break from its first frame to
 //     its end or its cut.
-// Prints one line per player: "PLAYER first_ms=... median_ms=... worst_ms=... played=N/M".
+// Prints one line: "openal first_ms=... median_ms=... worst_ms=... silent=0|1 played=N/M".
 //
-// Usage: bench_sound [--cues N] [--latency-cues N] [PLAYER...]   (players: qtsink, openal)
-#include "QtSinkPlayer.h"
+// Usage: bench_sound [--cues N] [--latency-cues N]
 #include "SinkMonitor.h"
 #include "platform/MediaPlayer.h"
-
-#include <QCoreApplication>
 
 #include <sndfile.h>
 #include <unistd.h>
@@ -62,21 +59,11 @@ bool WriteTone(const std::string& path, double hz) {
     return true;
 }
 
-// What one player is driven through: the game's four-step cue and a close.
+// What the player is driven through: the game's four-step cue and a close.
 struct Player {
-    const char* name;
     std::function<void(const std::string&)> play;
     std::function<void()> close;
-    std::function<void()> pump; // gives the player's machinery a turn while the bench waits
 };
-
-void Pump(const Player& p, std::chrono::microseconds duration) {
-    const auto end = Clock::now() + duration;
-    do {
-        p.pump();
-        std::this_thread::sleep_for(500us);
-    } while (Clock::now() < end);
-}
 
 struct Figures {
     double firstMs = 0;
@@ -89,16 +76,16 @@ struct Figures {
 // within two seconds.
 double Latency(SinkMonitor& monitor, const Player& p, std::chrono::milliseconds idle) {
     monitor.WaitForQuiet(monitor.Frames(), SinkMonitor::kRate / 20, 2s);
-    Pump(p, idle);
+    std::this_thread::sleep_for(idle);
     const std::int64_t from = monitor.Frames();
     const auto start = Clock::now();
     p.play("bench/low.wav");
     std::optional<SinkMonitor::Sound> sound;
     while (!(sound = monitor.WaitForSound(from, 0ms)) && Clock::now() - start < 2s) {
-        Pump(p, 200us);
+        std::this_thread::sleep_for(200us);
     }
     const double ms = sound ? std::chrono::duration<double, std::milli>(sound->at - start).count() : -1;
-    Pump(p, 20ms);
+    std::this_thread::sleep_for(20ms);
     p.close();
     return ms;
 }
@@ -148,10 +135,10 @@ Figures Measure(SinkMonitor& monitor, const Player& p, int latencyCues, int cues
     for (int i = 0; i < cues; ++i) {
         starts.push_back(monitor.Frames());
         p.play(i % 2 == 0 ? "bench/low.wav" : "bench/high.wav");
-        Pump(p, std::chrono::milliseconds(cutMs(random)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(cutMs(random)));
     }
     starts.push_back(monitor.Frames());
-    Pump(p, 500ms);
+    std::this_thread::sleep_for(500ms);
     p.close();
     monitor.WaitForFrame(starts.back() + SinkMonitor::kRate, 3s);
     for (int i = 0; i < cues; ++i) {
@@ -181,21 +168,17 @@ void Report(const char* name, Figures f) {
 int main(int argc, char** argv) {
     int cues = 1000;
     int latencyCues = 200;
-    std::vector<std::string> players;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--cues") == 0 && i + 1 < argc) {
             cues = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--latency-cues") == 0 && i + 1 < argc) {
             latencyCues = std::atoi(argv[++i]);
         } else {
-            players.emplace_back(argv[i]);
+            std::fprintf(stderr, "usage: bench_sound [--cues N] [--latency-cues N]\n");
+            return 2;
         }
     }
-    if (players.empty()) {
-        players = {"qtsink", "openal"};
-    }
 
-    QCoreApplication app(argc, argv);
     char folder[] = "/tmp/korvelan-bench-sound-XXXXXX";
     if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
         std::perror("bench_sound");
@@ -209,34 +192,14 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         SinkMonitor monitor;
-        if (!monitor.Started()) {
+        if (monitor.Started()) {
+            platform::MediaPlayer player;
+            const Player p{[&](const std::string& file) { platform::PlaySound(player, file); },
+                           [&] { player.Close(); }};
+            Report("openal", Measure(monitor, p, latencyCues, cues));
+        } else {
             std::fprintf(stderr, "bench_sound: no sound server to measure on\n");
             status = 1;
-        }
-        for (const std::string& name : players) {
-            if (status != 0) {
-                break;
-            }
-            if (name == "openal") {
-                platform::MediaPlayer player;
-                const Player p{"openal", [&](const std::string& file) { platform::PlaySound(player, file); },
-                               [&] { player.Close(); }, [] {}};
-                Report(p.name, Measure(monitor, p, latencyCues, cues));
-            } else if (name == "qtsink") {
-                oldpath::QtSinkPlayer player;
-                const Player p{"qtsink",
-                               [&](const std::string& file) {
-                                   player.Close();
-                                   player.SetFileName(file);
-                                   player.Open();
-                                   player.Play();
-                               },
-                               [&] { player.Close(); }, [] { QCoreApplication::processEvents(); }};
-                Report(p.name, Measure(monitor, p, latencyCues, cues));
-            } else {
-                std::fprintf(stderr, "bench_sound: no player %s\n", name.c_str());
-                status = 2;
-            }
         }
     }
     std::filesystem::remove_all(folder);
