@@ -31,7 +31,9 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/korvelan.desktop DESTINATION share/appli
 # The Debian package. Its dependencies are what the program needs at run time: the libraries that dpkg-shlibdeps
 # finds in the installed program (Qt 6 Widgets, Gui and Core, libsndfile, OpenAL Soft, the C and C++ runtimes),
 # and what no library link shows: the Georgian font the game's text is shown in and the fallback font of its
-# substitution. Without dpkg-shlibdeps the libraries are named outright.
+# substitution. Without dpkg-shlibdeps the libraries are named outright. The sound server's client is loaded by
+# OpenAL Soft only when the first cue opens the output, so no link shows it either: recommended, as without it
+# the game still runs, through ALSA or silent.
 set(KORVELAN_PACKAGE_MAINTAINER "${KORVELAN_AUTHOR_NAME}" CACHE STRING
     "Maintainer of the Debian package, as \"Name <e-mail>\"")
 set(CPACK_PACKAGE_NAME korvelan)
@@ -59,4 +61,5 @@ else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
         "libqt6widgets6, libsndfile1, libopenal1, fonts-bpg-georgian, fonts-dejavu-core")
 endif()
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpulse0")
 include(CPack)

@@ -22,6 +22,12 @@
 #include <thread>
 
 namespace platform {
+namespace {
+
+// How long the output runs on after a cue's nominal end: what the server still holds of it plays out.
+constexpr std::chrono::milliseconds kRunMargin{500};
+
+} // namespace
 
 // The program's sound output: one OpenAL device with one context, shared by every player that has played on
 // it. It closes when the last of them lets go of it.
@@ -140,8 +146,9 @@ const ALCcontext* currentContext = nullptr; // what this program last made curre
 
 } // namespace
 
+// Runs for a margin from the start, so that the cue that opened the output finds it running.
 SoundOutput::SoundOutput(ALCdevice* device, ALCcontext* context)
-    : device_(device), context_(context), runUntil_(std::chrono::steady_clock::now()),
+    : device_(device), context_(context), runUntil_(std::chrono::steady_clock::now() + kRunMargin),
       pauser_([this] { PauseWhenIdle(); }) {}
 
 SoundOutput::~SoundOutput() {
@@ -238,8 +245,6 @@ std::shared_ptr<SoundOutput> SoundOutput::Current() noexcept {
 }
 
 namespace {
-
-constexpr std::chrono::milliseconds kRunMargin{500};
 
 // Closes a libsndfile handle when it leaves scope, so that every failure path releases the file.
 struct SndFileCloser {

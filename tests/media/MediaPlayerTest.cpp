@@ -1,6 +1,5 @@
 #include "MediaTestSupport.h"
 
-#include "game/SoundCues.h"
 #include "platform/MediaPlayer.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 

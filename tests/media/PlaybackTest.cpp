@@ -11,6 +11,15 @@
 #include <malloc.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KORVELAN_ASAN 1
 #elif defined(__has_feature)
@@ -19,16 +28,9 @@
 #endif
 #endif
 #ifdef KORVELAN_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own count of what the heap holds (its runtime has it; not every compiler ships the header).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <initializer_list>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
