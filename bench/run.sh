@@ -63,7 +63,7 @@ unset QT_QPA_PLATFORM
 
 # Game folders as the launcher makes them, one per pool: the shipped pool, an empty one, a full bank of 5000.
 folder_for() {
-    XDG_DATA_HOME="$work/$1" "$root/tools/korvelan-launcher.sh" --build "$build" --prepare-only
+    XDG_DATA_HOME="$work/$1" "$build/packaging/korvelan-launcher.sh" --build "$build" --prepare-only
     printf '%s\n' "$work/$1/korvelan"
 }
 shipped=$(folder_for shipped)

@@ -1,6 +1,25 @@
-# The desktop's side of the install (the desktop entry and the icon in the hicolor theme) and the Debian package.
-# Included at the end of the root CMakeLists.txt, after every folder has declared its install rules.
-# `cpack -G DEB` in the build folder builds korvelan_VERSION_ARCH.deb, installing to /usr.
+# The desktop's side of the install (the launcher, the desktop entry, the icons, the AppStream metadata, the
+# manual pages) and the Debian package's control file. Included by the root CMakeLists.txt once the settings and
+# the install layout are known. The Debian package itself is built from debian/ by dpkg-buildpackage; see the
+# README's section on installing.
+
+# What the menu, the software centres and apt say about the game, written once for all of them.
+set(KORVELAN_APPSTREAM_ID ge.korvelan.korvelan)
+set(KORVELAN_NAME "Korvelan 20.000")
+set(KORVELAN_NAME_KA "კორველანი 20.000")
+set(KORVELAN_SUMMARY "Prize quiz in Georgian: fifteen questions from 20 to 20.000")
+set(KORVELAN_SUMMARY_KA "პრიზებიანი ვიქტორინა ქართულად: თხუთმეტი კითხვა 20-დან 20.000-მდე")
+set(KORVELAN_CATEGORIES Game LogicGame)
+set(KORVELAN_KEYWORDS quiz trivia Georgian)
+set(KORVELAN_KEYWORDS_KA ვიქტორინა კითხვები თამაში)
+# Paragraphs, one list item each (so no semicolon in them).
+set(KORVELAN_DESCRIPTION
+    "Korvelan 20.000 is a desktop quiz game for Georgian-speaking players. You climb fifteen questions, from a \
+prize of 20 to 20.000, each with four answers of which one is right."
+    "Three lifelines help once per game: 50:50 takes two wrong answers away, a friend on the telephone names \
+the answer he thinks right, and the audience votes. Questions 5 and 10 are guaranteed levels, and the ten best \
+results are kept in a table. All texts are Georgian."
+)
 
 # The icon in PNG, made from the program's own 32 x 32 picture; the larger sizes are the same pixels enlarged by
 # a whole factor (nearest neighbour), so that no size is redrawn or blurred.
@@ -26,40 +45,94 @@ foreach(factor ${KORVELAN_ICON_FACTORS})
 endforeach()
 add_custom_target(program_icons ALL DEPENDS ${KORVELAN_ICONS})
 
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/korvelan.desktop DESTINATION share/applications)
+# The launcher, with the install's layout written in: where the data and the program are, seen from its folder.
+file(RELATIVE_PATH KORVELAN_LAUNCHER_TO_DATA /prefix/${KORVELAN_INSTALL_BINDIR} /prefix/${KORVELAN_INSTALL_DATADIR})
+file(RELATIVE_PATH KORVELAN_LAUNCHER_TO_PROGRAM /prefix/${KORVELAN_INSTALL_BINDIR}
+     /prefix/${KORVELAN_INSTALL_PROGRAMDIR}/korvelan)
+set(KORVELAN_LAUNCHER ${CMAKE_BINARY_DIR}/packaging/korvelan-launcher.sh)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/korvelan-launcher.sh.in ${KORVELAN_LAUNCHER} @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+install(PROGRAMS ${KORVELAN_LAUNCHER} DESTINATION ${KORVELAN_INSTALL_BINDIR}
+        RENAME korvelan)
 
-# The Debian package. Its dependencies are what the program needs at run time: the libraries that dpkg-shlibdeps
-# finds in the installed program (Qt 6 Widgets, Gui and Core, libsndfile, OpenAL Soft, the C and C++ runtimes),
-# and what no library link shows: the Georgian font the game's text is shown in and the fallback font of its
-# substitution. Without dpkg-shlibdeps the libraries are named outright. The sound server's client is loaded by
-# OpenAL Soft only when the first cue opens the output, so no link shows it either: recommended, as without it
-# the game still runs, through ALSA or silent.
-set(KORVELAN_PACKAGE_MAINTAINER "${KORVELAN_AUTHOR_NAME}" CACHE STRING
-    "Maintainer of the Debian package, as \"Name <e-mail>\"")
-set(CPACK_PACKAGE_NAME korvelan)
-set(CPACK_PACKAGE_VENDOR "${KORVELAN_AUTHOR_NAME}")
-set(CPACK_PACKAGE_CONTACT "${KORVELAN_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "prize quiz game in Georgian")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Korvelan 20.000 is a desktop quiz for Georgian-speaking players: fifteen
-questions with four answers each, prizes from 20 to 20.000, three lifelines
-(50:50, the telephone, the audience), two guaranteed levels and a table of
-the ten best results.")
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KORVELAN_PACKAGE_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-find_program(KORVELAN_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(KORVELAN_DPKG_SHLIBDEPS)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-bpg-georgian, fonts-dejavu-core")
-else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libqt6widgets6, libsndfile1, libopenal1, fonts-bpg-georgian, fonts-dejavu-core")
-endif()
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpulse0")
-include(CPack)
+# The desktop entry's lists end with a separator.
+foreach(list CATEGORIES KEYWORDS KEYWORDS_KA)
+    list(JOIN KORVELAN_${list} ";" KORVELAN_DESKTOP_${list})
+    string(APPEND KORVELAN_DESKTOP_${list} ";")
+endforeach()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/korvelan.desktop.in ${CMAKE_BINARY_DIR}/packaging/korvelan.desktop @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/korvelan.desktop DESTINATION share/applications)
+
+# The manual pages; the question tool's goes with the tool.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/korvelan.6 DESTINATION share/man/man6)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quiztool.1 DESTINATION share/man/man1 COMPONENT authoring EXCLUDE_FROM_ALL)
+
+# Text made safe for XML character data.
+function(korvelan_xml_escape out text)
+    string(REPLACE "&" "&amp;" text "${text}")
+    string(REPLACE "<" "&lt;" text "${text}")
+    string(REPLACE ">" "&gt;" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The AppStream metadata. Its release history is that of debian/changelog.
+include(${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake)
+set(KORVELAN_METAINFO_DESCRIPTION "")
+foreach(paragraph ${KORVELAN_DESCRIPTION})
+    korvelan_xml_escape(paragraph "${paragraph}")
+    string(APPEND KORVELAN_METAINFO_DESCRIPTION "    <p>${paragraph}</p>\n")
+endforeach()
+korvelan_changelog_releases(${PROJECT_SOURCE_DIR}/debian/changelog KORVELAN_METAINFO_RELEASES)
+string(REGEX REPLACE "\n$" "" KORVELAN_METAINFO_DESCRIPTION "${KORVELAN_METAINFO_DESCRIPTION}")
+set(KORVELAN_METAINFO_CATEGORIES "")
+foreach(category ${KORVELAN_CATEGORIES})
+    list(APPEND KORVELAN_METAINFO_CATEGORIES "    <category>${category}</category>")
+endforeach()
+list(JOIN KORVELAN_METAINFO_CATEGORIES "\n" KORVELAN_METAINFO_CATEGORIES)
+set(KORVELAN_METAINFO_KEYWORDS "")
+foreach(keyword ${KORVELAN_KEYWORDS})
+    korvelan_xml_escape(keyword "${keyword}")
+    list(APPEND KORVELAN_METAINFO_KEYWORDS "    <keyword>${keyword}</keyword>")
+endforeach()
+foreach(keyword ${KORVELAN_KEYWORDS_KA})
+    korvelan_xml_escape(keyword "${keyword}")
+    list(APPEND KORVELAN_METAINFO_KEYWORDS "    <keyword xml:lang=\"ka\">${keyword}</keyword>")
+endforeach()
+list(JOIN KORVELAN_METAINFO_KEYWORDS "\n" KORVELAN_METAINFO_KEYWORDS)
+korvelan_xml_escape(KORVELAN_METAINFO_UPDATE_CONTACT "${KORVELAN_MAINTAINER_EMAIL}")
+korvelan_xml_escape(KORVELAN_METAINFO_DEVELOPER "${KORVELAN_AUTHOR_NAME}")
+korvelan_xml_escape(KORVELAN_METAINFO_HOMEPAGE "${KORVELAN_HOMEPAGE}")
+set(KORVELAN_METAINFO ${CMAKE_BINARY_DIR}/packaging/${KORVELAN_APPSTREAM_ID}.metainfo.xml)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/korvelan.metainfo.xml.in ${KORVELAN_METAINFO} @ONLY)
+install(FILES ${KORVELAN_METAINFO} DESTINATION share/metainfo)
+
+# debian/control, made from the settings: dpkg-buildpackage reads it before any build, so it is kept in the
+# source tree. `cmake --build BUILD --target debian-control` writes it anew; a test fails while it differs.
+set(KORVELAN_CONTROL_DESCRIPTION "")
+foreach(paragraph ${KORVELAN_DESCRIPTION})
+    if(KORVELAN_CONTROL_DESCRIPTION)
+        string(APPEND KORVELAN_CONTROL_DESCRIPTION "\n .\n")
+    endif()
+    # Lines of at most 79 characters, each starting with the space of a continuation line.
+    string(REGEX MATCHALL "[^ ]+" words "${paragraph}")
+    set(control_line "")
+    foreach(word IN LISTS words)
+        string(LENGTH " ${control_line} ${word}" length)
+        if(control_line AND length GREATER 79)
+            string(APPEND KORVELAN_CONTROL_DESCRIPTION " ${control_line}\n")
+            set(control_line "${word}")
+        elseif(control_line)
+            string(APPEND control_line " ${word}")
+        else()
+            set(control_line "${word}")
+        endif()
+    endforeach()
+    string(APPEND KORVELAN_CONTROL_DESCRIPTION " ${control_line}")
+endforeach()
+set(KORVELAN_CONTROL ${CMAKE_BINARY_DIR}/packaging/debian-control)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian-control.in ${KORVELAN_CONTROL} @ONLY)
+add_custom_target(debian-control
+    COMMAND ${CMAKE_COMMAND} -E copy ${KORVELAN_CONTROL} ${PROJECT_SOURCE_DIR}/debian/control
+    COMMENT "Writing debian/control from the build settings"
+    VERBATIM
+)

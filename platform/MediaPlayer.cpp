@@ -265,6 +265,17 @@ std::string OpenPath(const std::string& name) {
     return path;
 }
 
+// The file's name as the player finds it in the game's folder: its folders separated by a slash.
+std::string ShownName(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+// The library's text says what went wrong, the name which of the game's files to restore.
+[[noreturn]] void Fail(const std::string& name, const char* description) {
+    throw MediaError(ShownName(name) + ": " + description);
+}
+
 } // namespace
 
 MediaPlayer::MediaPlayer() = default;
@@ -322,10 +333,10 @@ void MediaPlayer::Open() {
     SF_INFO info{};
     SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file) {
-        throw MediaError(sf_strerror(nullptr));
+        Fail(fileName_, sf_strerror(nullptr));
     }
     if (info.channels <= 0 || info.samplerate <= 0) {
-        throw MediaError(sf_error_number(SF_ERR_UNRECOGNISED_FORMAT));
+        Fail(fileName_, sf_error_number(SF_ERR_UNRECOGNISED_FORMAT));
     }
 
     // Read in blocks rather than trusting the header's frame count for one allocation: a damaged header may
@@ -355,7 +366,7 @@ void MediaPlayer::Open() {
         frames += got;
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
-        throw MediaError(sf_strerror(file.get()));
+        Fail(fileName_, sf_strerror(file.get()));
     }
     pcm_ = std::move(pcm);
     frames_ = frames;

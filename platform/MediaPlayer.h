@@ -12,8 +12,9 @@ namespace platform {
 
 class SoundOutput;
 
-// Raised when a sound file cannot be opened or decoded; what() is libsndfile's own description of the failure
-// ("System error : No such file or directory.", "Format not recognised.", ...).
+// Raised when a sound file cannot be opened or decoded; what() is the file's name in the game's folder and
+// libsndfile's own description of the failure ("sound/p.wav: System error : No such file or directory.",
+// "sound/p.wav: Format not recognised.", ...).
 class MediaError : public AppError {
   public:
     using AppError::AppError;
@@ -48,9 +49,10 @@ class MediaPlayer {
     const std::string& FileName() const { return fileName_; }
 
     // Closes the player if it is open, then opens the file named by FileName() with libsndfile and decodes
-    // all of it. Throws MediaError when the file is missing (or a folder of its name is), unreadable or no
-    // sound file libsndfile knows, with libsndfile's message; the player then stays closed. Guarantees on
-    // success: IsOpen(), Frames(), SampleRate() and Channels() describe the file, nothing plays yet.
+    // all of it. Throws MediaError with the file's name and libsndfile's message when the file is missing (or
+    // a folder of its name is), unreadable or no sound file libsndfile knows; the player then stays closed.
+    // Guarantees on success: IsOpen(), Frames(), SampleRate() and Channels() describe the file, nothing plays
+    // yet.
     void Open();
 
     // Plays the decoded audio from its beginning and returns at once; does nothing when the player is closed.

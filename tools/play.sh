@@ -9,4 +9,4 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 cmake --build "$build" -j "$(nproc)" --target korvelan gamedata
 
 # The game runs in the player's folder ($XDG_DATA_HOME/korvelan), which the launcher prepares on every start.
-exec bash "$root/tools/korvelan-launcher.sh" --build "$build"
+exec bash "$build/packaging/korvelan-launcher.sh" --build "$build"

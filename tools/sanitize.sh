@@ -26,5 +26,6 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL
     -DKORVELAN_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-# Instrumented code runs a few times slower: allow the longer tests their time.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 1800
+# Instrumented code runs a few times slower: allow the longer tests their time. The Debian package is built
+# from the source tree, not from this build, and the main run has checked it already.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 1800 --label-exclude '^package$'

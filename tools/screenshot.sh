@@ -16,7 +16,7 @@ trap cleanup EXIT
 start_display "$work"
 export DISPLAY=$private_display XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-bash "$root/tools/korvelan-launcher.sh" --build "$build" >/dev/null 2>&1 &
+bash "$build/packaging/korvelan-launcher.sh" --build "$build" >/dev/null 2>&1 &
 pids+=($!)
 
 window=$(xdotool search --sync --onlyvisible --name 'Korvelan 20.000' | head -1)

@@ -6,7 +6,7 @@ source "$(dirname "$0")/xvfb.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORVELAN_BUILD:-$root/build}
 
-bash "$root/tools/packages.sh" --with-analysis
+bash "$root/tools/packages.sh" --with-analysis --with-packaging
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"

@@ -15,3 +15,20 @@ start_display() {
     fi
     private_display=:$(cat "$folder/display")
 }
+
+# start_window_manager FOLDER: starts openbox on $DISPLAY (the caller's private display), with no configuration
+# of the user's, adds its pid to `pids`, and waits until it manages the screen. Windows then stack, raise and
+# take the focus as on a desktop, which a bare X server never does.
+start_window_manager() {
+    local folder=$1
+    mkdir -p "$folder/wm-config"
+    XDG_CONFIG_HOME=$folder/wm-config openbox --sm-disable >"$folder/openbox.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    echo "openbox did not start:" >&2
+    cat "$folder/openbox.log" >&2
+    return 1
+}

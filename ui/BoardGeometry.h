@@ -40,6 +40,10 @@ inline constexpr std::array<Rect, 4> AnswerSource{{
     {0, 105, 224, 141},
 }};
 
+// The first row below the inside of each answer panel's outline, in its display's own coordinates: the
+// answer's letter and text stay above it.
+inline constexpr std::array<int, 4> AnswerInsideBottom{31, 31, 32, 32};
+
 // The rows shared by two stacked answer regions; they hold the dark seam between two panels.
 inline constexpr int UpperSeamRow = 34;
 inline constexpr int LowerSeamRow = 105;

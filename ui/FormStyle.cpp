@@ -1,18 +1,25 @@
 #include "ui/FormStyle.h"
 
 #include "platform/DisplayText.h"
+#include "ui/LineLabel.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextLayout>
 
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -28,20 +35,14 @@ QString Shown(const std::string& georgianPs) {
     return platform::ToDisplay(georgianPs);
 }
 
-QLabel* MakeLabel(QWidget* parent, int x, int y, const std::string& georgianPs, int pixels,
-                  const QColor& colour, bool bold, bool transparent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText); // a "<" in a text is a character, never markup
-    label->setText(Shown(georgianPs));
-    label->setFont(GeoFont(pixels, bold));
+LineLabel* MakeLabel(QWidget* parent, const QRect& room, const std::string& georgianPs, int pixels,
+                     const QColor& colour, bool bold) {
+    auto* label = new LineLabel(parent, room, pixels, bold);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    label->setAttribute(Qt::WA_TranslucentBackground, transparent);
-    label->setAutoFillBackground(!transparent);
-    label->setContentsMargins(0, 0, 0, 0);
-    label->move(x, y);
-    label->adjustSize();
+    label->setAutoFillBackground(true);
+    label->SetLine(Shown(georgianPs));
     return label;
 }
 
@@ -67,8 +68,41 @@ QTextEdit* MakeTextBox(QWidget* parent, int x, int y, int w, int h, int pixels, 
     return box;
 }
 
+namespace {
+
+// Lines at a fixed pitch stand where their letters fit the box: as many lines as the box holds with the
+// tallest and deepest strokes of the text and of the Georgian letters form one block, centred in the box's
+// height, and the frame's top margin moves the first line's baseline there. The serif's own line box, far
+// taller than the old font's, would put the strokes of the last line below the box.
+void PlaceLines(QTextEdit* box, const QString& text, int pitch) {
+    QTextDocument* document = box->document();
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
+    frame.setTopMargin(0);
+    document->rootFrame()->setFrameFormat(frame);
+    // A box not yet shown has not given its document a width, and an unsized document lays out nothing.
+    document->setTextWidth(box->width());
+    document->documentLayout()->documentSize(); // lays the lines out
+    const QTextLayout* first = document->begin().layout();
+    if (first == nullptr || first->lineCount() == 0) {
+        return;
+    }
+    // The layout sets a fixed-pitch baseline at a share of the pitch, whatever the font.
+    const qreal baseline = first->position().y() + first->lineAt(0).y() + first->lineAt(0).ascent();
+    const QRect ink = LineInk(QFontMetrics(box->font()), text);
+    const int height = box->height();
+    const int rows = std::max(1, 1 + (height - ink.height()) / pitch);
+    const int inkTop = (height - ((rows - 1) * pitch + ink.height())) / 2;
+    frame.setTopMargin(std::max(0.0, std::round(inkTop - ink.top() - baseline)));
+    document->rootFrame()->setFrameFormat(frame);
+}
+
+} // namespace
+
 void SetBoxText(QTextEdit* box, const std::string& georgianPs, int linePitch) {
-    QString text = Shown(georgianPs);
+    SetBoxText(box, Shown(georgianPs), linePitch);
+}
+
+void SetBoxText(QTextEdit* box, QString text, int linePitch) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box->setPlainText(text);
     QTextCursor cursor(box->document());
@@ -80,12 +114,29 @@ void SetBoxText(QTextEdit* box, const std::string& georgianPs, int linePitch) {
     }
     cursor.mergeBlockFormat(centred);
     if (linePitch > 0) {
-        // A fixed pitch shorter than the font's height lifts every line by the difference: move them back
-        // down.
-        QTextFrameFormat frame = box->document()->rootFrame()->frameFormat();
-        frame.setTopMargin(std::max(0, QFontMetrics(box->font()).height() - linePitch));
-        box->document()->rootFrame()->setFrameFormat(frame);
+        PlaceLines(box, text, linePitch);
     }
+}
+
+void FitEditFont(QLineEdit* edit, int pixels) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect area = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QString letters =
+        GeorgianLetters() + QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    int size = pixels;
+    for (; size > LineLabel::SmallestPixels; --size) {
+        const QFontMetrics metrics(GeoFont(size));
+        const int baseline = area.top() + (area.height() - metrics.height() + 1) / 2 + metrics.ascent();
+        const QRect ink = metrics.tightBoundingRect(letters);
+        if (baseline + ink.top() >= area.top() && baseline + ink.bottom() <= area.bottom()) {
+            break;
+        }
+    }
+    edit->setFont(GeoFont(size));
 }
 
 void MakeToolWindow(QWidget* w, const QString& caption, int width, int height, const QColor& background) {

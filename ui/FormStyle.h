@@ -6,7 +6,8 @@
 
 #include <string>
 
-class QLabel;
+class QLineEdit;
+class QRect;
 class QTextEdit;
 class QWidget;
 
@@ -15,10 +16,12 @@ namespace ui {
 // The Georgian font of every text of the game at a character height in pixels.
 QFont GeoFont(int pixels, bool bold = false);
 
-// A label at (x, y) that sizes itself to its GEORGIAN-PS text. transparent: the pictures beneath show
-// through; otherwise it paints its background in the window's colour.
-QLabel* MakeLabel(QWidget* parent, int x, int y, const std::string& georgianPs, int pixels,
-                  const QColor& colour, bool bold = false, bool transparent = false);
+class LineLabel;
+
+// A label of a small window standing in its room (place and size) and painting its background in the
+// window's colour, with its GEORGIAN-PS text fitted inside at `pixels` or smaller (LineLabel).
+LineLabel* MakeLabel(QWidget* parent, const QRect& room, const std::string& georgianPs, int pixels,
+                     const QColor& colour, bool bold = false);
 
 // A disabled, borderless rich text box with a black background and centred lines: shows text the player can
 // neither select, edit nor scroll.
@@ -28,6 +31,12 @@ QTextEdit* MakeTextBox(QWidget* parent, int x, int y, int w, int h, int pixels, 
 // "\r" or "\n" starts a new line. linePitch > 0 sets the distance of the lines in pixels: the Georgian
 // serif's own line height is far taller than the old font's, and the boxes are sized for that one.
 void SetBoxText(QTextEdit* box, const std::string& georgianPs, int linePitch = 0);
+// The same with the text as it is shown.
+void SetBoxText(QTextEdit* box, QString shown, int linePitch = 0);
+
+// Gives an edit box the Georgian font at `pixels`, or smaller where the letters' ascenders and descenders
+// (Georgian and Latin, and the digits) would not fit the text area as the box centres its line in it.
+void FitEditFont(QLineEdit* edit, int pixels);
 
 // Makes w a fixed-size tool window (narrow caption, close button only) with the given client size and colour.
 void MakeToolWindow(QWidget* w, const QString& caption, int width, int height, const QColor& background);

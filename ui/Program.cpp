@@ -35,11 +35,13 @@ Program::Program()
     : flow_(pool_, random_, Host()), phone_(flow_, random_, *this, *this), audience_(flow_, random_, Host()),
       win_(*this) {
     form1_ = std::make_unique<TForm1>();
-    form2_ = std::make_unique<TForm2>();
-    form3_ = std::make_unique<TForm3>();
-    form4_ = std::make_unique<TForm4>();
-    form6_ = std::make_unique<TForm6>();
-    form7_ = std::make_unique<TForm7>();
+    // The other windows belong to the main one, so that they stay above it (transient for it) while the
+    // board is played; none of them is modal.
+    form2_ = std::make_unique<TForm2>(form1_.get());
+    form3_ = std::make_unique<TForm3>(form1_.get());
+    form4_ = std::make_unique<TForm4>(form1_.get());
+    form6_ = std::make_unique<TForm6>(form1_.get());
+    form7_ = std::make_unique<TForm7>(form1_.get());
     Wire();
 }
 

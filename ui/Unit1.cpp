@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
@@ -22,29 +23,40 @@ void PressLabel::mousePressEvent(QMouseEvent* event) {
 
 namespace {
 
-// An answer's text or letter: transparent over its panel, sized to its caption, hidden until a game starts.
-PressLabel* AnswerLabel(QWidget* parent, int x, int y, const std::string& caption, int pixels,
-                        const QColor& colour, bool bold) {
-    auto* label = new PressLabel(parent);
-    label->setTextFormat(Qt::PlainText); // an answer like "x <b> y" is shown as written
-    label->setText(Shown(caption));
-    label->setFont(GeoFont(pixels, bold));
+// The first board row below the inside of answer panel n's outline: its letter and text stay above it.
+int PanelInsideBottom(int n) {
+    constexpr int panelTop[] = {326, 326, 360, 360};
+    return panelTop[n - 1] + geometry::AnswerInsideBottom[static_cast<std::size_t>(n - 1)];
+}
+
+// An answer's text or letter: transparent over its panel, as wide as its caption, hidden until a game starts.
+PressLabel* AnswerLabel(QWidget* parent, const QRect& room, const std::string& caption, int pixels,
+                        int minPixels, const QColor& colour, bool bold) {
+    auto* label = new PressLabel(parent, room, pixels, bold, minPixels, /*followText=*/true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
     label->setCursor(Qt::PointingHandCursor);
-    label->move(x, y);
-    label->adjustSize();
+    label->SetLine(Shown(caption)); // an answer like "x <b> y" is shown as written
     label->hide();
     return label;
 }
 
-PressLabel* AnswerText(QWidget* parent, int x, int y) {
-    return AnswerLabel(parent, x, y, "000", geometry::AnswerPixelSize, Qt::white, false);
+// The text of answer n at (x, y): the size the question tool measures answers in, never smaller; a text too
+// long for its panel runs on to the right.
+PressLabel* AnswerText(QWidget* parent, int n, int x, int y) {
+    return AnswerLabel(parent, QRect(x, y, 598 - x, PanelInsideBottom(n) - y), "000",
+                       geometry::AnswerPixelSize, geometry::AnswerPixelSize, Qt::white, false);
 }
 
-PressLabel* AnswerLetter(QWidget* parent, int x, int y, const char* letter) {
-    return AnswerLabel(parent, x, y, Ps(letter), geometry::LetterPixelSize, QColor(255, 0, 0), true);
+// The letter of answer n at (x, y), left of its text `text` with one blank column between them and on the
+// text's baseline.
+PressLabel* LetterLabel(QWidget* parent, int n, int x, int y, PressLabel* text, const char* letter) {
+    PressLabel* label =
+        AnswerLabel(parent, QRect(x, y, text->x() - 1 - x, PanelInsideBottom(n) - y), Ps(letter),
+                    geometry::LetterPixelSize, LineLabel::SmallestPixels, QColor(255, 0, 0), true);
+    label->StandOn(text);
+    return label;
 }
 
 QPushButton* Button(QWidget* parent, int x, int width, const char* caption) {
@@ -72,14 +84,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Image3 = new ImageView(this, 229, 326, nullptr);
     Image4 = new ImageView(this, 8, 360, nullptr);
     Image5 = new ImageView(this, 229, 360, nullptr);
-    Label1 = AnswerText(this, 59, 338);
-    Label2 = AnswerText(this, 261, 338);
-    Label3 = AnswerText(this, 59, 374);
-    Label4 = AnswerText(this, 261, 375);
-    Label5 = AnswerLetter(this, 43, 335, "ა.");
-    Label6 = AnswerLetter(this, 245, 337, "ბ.");
-    Label7 = AnswerLetter(this, 43, 369, "გ.");
-    Label8 = AnswerLetter(this, 244, 371, "დ.");
+    Label1 = AnswerText(this, 1, 59, 338);
+    Label2 = AnswerText(this, 2, 261, 338);
+    Label3 = AnswerText(this, 3, 59, 374);
+    Label4 = AnswerText(this, 4, 261, 375);
+    Label5 = LetterLabel(this, 1, 43, 335, Label1, "ა.");
+    Label6 = LetterLabel(this, 2, 245, 337, Label2, "ბ.");
+    Label7 = LetterLabel(this, 3, 43, 369, Label3, "გ.");
+    Label8 = LetterLabel(this, 4, 244, 371, Label4, "დ.");
+    LineLabel::OneSize({Label5, Label6, Label7, Label8});
     Image9 = new ImageView(this, 456, 6, nullptr);
     SpeedButton1 = Button(this, 0, 97, "ახალი თამაში");
     SpeedButton2 = Button(this, 96, 97, "ავიღებ ფულს");
@@ -163,6 +176,11 @@ PressLabel* TForm1::AnswerLabel(int n) const {
     return (n >= 1 && n <= 4) ? labels[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
+PressLabel* TForm1::AnswerLetter(int n) const {
+    const std::array<PressLabel*, 4> letters{Label5, Label6, Label7, Label8};
+    return (n >= 1 && n <= 4) ? letters[static_cast<std::size_t>(n - 1)] : nullptr;
+}
+
 void TForm1::ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers) {
     question_ = question;
     SetBoxText(RichEdit1, question.substr(0, geometry::MaxLaidOutBytes), geometry::QuestionLinePitch);
@@ -182,8 +200,7 @@ void TForm1::ClearQuestion() {
 void TForm1::SetAnswerCaption(int n, const std::string& text) {
     captions_.at(static_cast<std::size_t>(n - 1)) = text;
     PressLabel* label = AnswerLabel(n);
-    label->setText(Shown(text.substr(0, geometry::MaxLaidOutBytes)));
-    label->adjustSize();
+    label->SetLine(Shown(text.substr(0, geometry::MaxLaidOutBytes)));
 }
 
 void TForm1::SetAnswerLabelsVisible(bool visible) {
@@ -222,7 +239,48 @@ void TForm1::closeEvent(QCloseEvent* event) {
     });
     if (closed || (onFormCloseFailed && onFormCloseFailed())) {
         event->accept();
+        // The program ends with its main window, and its other windows go with it at once. Asked to close one
+        // by one, as the application's quit would, the win window would pass the request back here and its
+        // refusal would cancel the end.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != this) {
+                window->hide();
+            }
+        }
         QApplication::quit();
+    }
+}
+
+int TForm1::AnswerForKey(const QKeyEvent& event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return 0;
+    }
+    const int key = event.key();
+    if (key >= Qt::Key_1 && key <= Qt::Key_4) {
+        return key - Qt::Key_1 + 1;
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_D) {
+        return key - Qt::Key_A + 1;
+    }
+    // The Georgian letters by their text: a Georgian layout reports them under key codes of its own.
+    const QString text = event.text();
+    if (text.size() == 1 && text[0].unicode() >= 0x10D0 && text[0].unicode() <= 0x10D3) {
+        return text[0].unicode() - 0x10D0 + 1;
+    }
+    return 0;
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const int answer = AnswerForKey(*event);
+    if (answer == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // A key stands for a click on the answer's letter: nothing while the letter is hidden, and a held key is
+    // one press, not many.
+    if (!event->isAutoRepeat() && AnswerLetter(answer)->isVisible() && onAnswer) {
+        onAnswer(answer);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/GameTimer.h"
 #include "platform/MediaPlayer.h"
 #include "ui/ImageView.h"
+#include "ui/LineLabel.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -12,15 +13,16 @@
 #include <functional>
 #include <string>
 
+class QKeyEvent;
 class QPushButton;
 class QTextEdit;
 
 namespace ui {
 
 // A text label of the board that reports a press of any mouse button: the answers are chosen that way.
-class PressLabel : public QLabel {
+class PressLabel : public LineLabel {
   public:
-    using QLabel::QLabel;
+    using LineLabel::LineLabel;
     std::function<void()> onPress;
 
   protected:
@@ -91,10 +93,17 @@ class TForm1 : public QWidget {
     ImageView* AnswerPanel(int n) const;
     ImageView* LifelineIcon(game::Lifeline lifeline) const;
     PressLabel* AnswerLabel(int n) const;
+    PressLabel* AnswerLetter(int n) const;
+
+    // The answer (1..4) a key stands for while the board is active: 1 to 4, the Georgian letters ა ბ გ დ and
+    // the Latin a b c d; 0 for any other key or with Ctrl, Alt or Meta held.
+    static int AnswerForKey(const QKeyEvent& event);
 
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Answers by key, as a click on the answer's letter; every other key is left to the window as before.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     std::string question_;

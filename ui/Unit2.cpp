@@ -1,15 +1,15 @@
 #include "ui/Unit2.h"
 
 #include "ui/FormStyle.h"
+#include "ui/LineLabel.h"
 
-#include <QLabel>
 #include <QTextEdit>
 
 namespace ui {
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent) {
     MakeToolWindow(this, QStringLiteral("Results"), 152, 163, Qt::black);
-    Label1 = MakeLabel(this, 3, 1, Ps("საუკეთესო შედეგები"), 16, QColor(0, 255, 0));
+    Label1 = MakeLabel(this, QRect(3, 1, 144, 18), Ps("საუკეთესო შედეგები"), 16, QColor(0, 255, 0));
     RichEdit1 = MakeTextBox(this, 0, 24, 145, 139, 13, QColor(0, 255, 255));
     for (std::string& row : rows_) {
         row = " 0 ?";
@@ -31,11 +31,15 @@ std::string TForm2::Row(int row) const {
 }
 
 void TForm2::Refresh() {
-    std::string text;
+    // One line per row: a name too long for the box is cut short with an ellipsis (the file keeps it whole),
+    // never wrapped onto a second line that would push the last rows out of the window.
+    const QSize line(RichEdit1->width() - 2, RichEdit1->height());
+    const int pixels = RichEdit1->font().pixelSize();
+    QString text;
     for (int i = 0; i < 10; ++i) {
-        text += rows_[i];
+        text += FitLine(Shown(rows_[i]), line, pixels, pixels, false).shown;
         if (i < 9) {
-            text += '\n';
+            text += QLatin1Char('\n');
         }
     }
     SetBoxText(RichEdit1, text, 13); // ten rows in 139 pixels

@@ -4,10 +4,11 @@
 
 #include <string>
 
-class QLabel;
 class QTextEdit;
 
 namespace ui {
+
+class LineLabel;
 
 // The results window: ten rows of the best results, best first. It only shows what it is given.
 class TForm2 : public QWidget {
@@ -19,8 +20,8 @@ class TForm2 : public QWidget {
     // The row as GEORGIAN-PS bytes.
     std::string Row(int row) const;
 
-    QLabel* Label1;
-    QTextEdit* RichEdit1;
+    LineLabel* Label1;    // the title, "best results"
+    QTextEdit* RichEdit1; // the ten rows
 
   private:
     std::string rows_[10];

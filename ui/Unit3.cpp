@@ -1,23 +1,26 @@
 #include "ui/Unit3.h"
 
 #include "ui/FormStyle.h"
-
-#include <QLabel>
+#include "ui/LineLabel.h"
 
 namespace ui {
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     MakeToolWindow(this, QStringLiteral("Ansver"), 210, 58, Qt::black);
-    Label1 = MakeLabel(this, 8, 8, Ps("თქვენი ახლობელი ფიქრობს"), 16, Qt::white);
-    Label2 = MakeLabel(this, 3, 32, Ps("რომ, სწორი პასუხია"), 16, Qt::white);
-    Label3 = MakeLabel(this, 152, 32, answer_, 16, QColor(255, 0, 0), true);
+    Label1 = MakeLabel(this, QRect(8, 8, 190, 18), Ps("თქვენი ახლობელი ფიქრობს"), 16, Qt::white);
+    Label2 = MakeLabel(this, QRect(3, 32, 139, 18), Ps("რომ, სწორი პასუხია"), 16, Qt::white);
+    LineLabel::OneSize({Label1, Label2}); // one sentence
+    // The letter ends the sentence: on its baseline and in its size, with the rest of the line up to the
+    // margin the first line keeps on its left.
+    Label3 = MakeLabel(this, QRect(152, 32, 210 - 8 - 152, 18), answer_, Label2->Fit().font.pixelSize(),
+                       QColor(255, 0, 0), true);
+    Label3->StandOn(Label2);
     CentreOnDesktop(this);
 }
 
 void TForm3::SetAnswer(const std::string& letter) {
     answer_ = letter;
-    Label3->setText(Shown(letter));
-    Label3->adjustSize();
+    Label3->SetLine(Shown(letter));
 }
 
 } // namespace ui

@@ -4,9 +4,9 @@
 
 #include <string>
 
-class QLabel;
-
 namespace ui {
+
+class LineLabel;
 
 // The phone window: one sentence, "your friend thinks that the correct answer is" and the letter in Label3.
 // What the friend says is decided elsewhere on each activation; the window only shows it.
@@ -18,9 +18,9 @@ class TForm3 : public QWidget {
     void SetAnswer(const std::string& letter);
     std::string Answer() const { return answer_; }
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
+    LineLabel* Label1; // "your friend thinks"
+    LineLabel* Label2; // "that the correct answer is"
+    LineLabel* Label3; // the friend's letter
 
   private:
     std::string answer_ = "0";

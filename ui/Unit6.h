@@ -2,20 +2,20 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace ui {
+
+class LineLabel;
 
 // The about window: when the program was written, by whom, its version and web page. Static.
 class TForm6 : public QWidget {
   public:
     explicit TForm6(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label5;
-    QLabel* Label6;
+    LineLabel* Label1; // when the program was written
+    LineLabel* Label2; // "author:"
+    LineLabel* Label3; // the author's name
+    LineLabel* Label5; // the version
+    LineLabel* Label6; // the web page
 };
 
 } // namespace ui

@@ -4,11 +4,14 @@
 #include "quizdata/WinnerCode.h"
 #include "ui/Author.h"
 #include "ui/FormStyle.h"
+#include "ui/LineLabel.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -17,7 +20,7 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
 
     Edit1 = new QLineEdit(Shown(Ps("თქვენი სახელი")), this);
     Edit1->setGeometry(8, 8, 113, 25);
-    Edit1->setFont(GeoFont(15));
+    FitEditFont(Edit1, 15);
 
     SpeedButton1 = new QPushButton(Shown(Ps("მზადაა")), this);
     SpeedButton1->setGeometry(8, 40, 113, 25);
@@ -30,14 +33,21 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
 
     Edit2 = new QLineEdit(Shown(Ps("პაროლი")), this);
     Edit2->setGeometry(32, 72, 65, 25);
-    Edit2->setFont(GeoFont(15));
+    FitEditFont(Edit2, 15);
 
-    RichEdit1 = MakeTextBox(this, 128, 8, 175, 91, 12, Qt::white);
     const std::string lines[] = {
         Ps("გამომიგზავნეთ თქვენი "),   Ps("სახელი და პაროლი. "), "(E-mail:" + Ps(AuthorEmail) + " ) ",
         Ps("თქვენი სახელი მოხვდება "), Ps(AuthorWebSite) + " ",  Ps("საიტის იმ პიროვნებათა "),
         Ps("სიაში ვინც მოიგო 20.000"),
     };
+    // Each line on one line of the box: the author's addresses are settings of the build and may be long.
+    int pixels = 12;
+    for (const std::string& line : lines) {
+        pixels = std::min(pixels,
+                          FitLine(Shown(line), QSize(175 - 2, 91), pixels, LineLabel::SmallestPixels, false)
+                              .font.pixelSize());
+    }
+    RichEdit1 = MakeTextBox(this, 128, 8, 175, 91, pixels, Qt::white);
     std::string text;
     for (const std::string& line : lines) {
         text += (text.empty() ? "" : "\n") + line;
@@ -55,7 +65,16 @@ void TForm7::SpeedButton1Click() {
     }
     Edit1->setEnabled(false);
     // The author checks the code with the question tool, which computes it the same way.
-    Edit2->setText(QString::fromStdString(quizdata::WinnerCode(name)));
+    const QString code = QString::fromStdString(quizdata::WinnerCode(name));
+    Edit2->setText(code);
+    // Longer than the box: it shows the code's start, and the whole code is selected, ready to be copied.
+    SelectWhole(Edit2);
+}
+
+void TForm7::SelectWhole(QLineEdit* edit) {
+    // Selected backwards, the cursor stands at the start, so a text longer than its box shows its beginning.
+    const int length = static_cast<int>(edit->text().size());
+    edit->setSelection(length, -length);
 }
 
 bool TForm7::event(QEvent* e) {
@@ -64,7 +83,7 @@ bool TForm7::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
         QLineEdit* first = Edit1->isEnabled() ? Edit1 : Edit2;
         first->setFocus(Qt::TabFocusReason);
-        first->selectAll();
+        SelectWhole(first);
     }
     return QWidget::event(e);
 }

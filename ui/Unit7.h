@@ -19,12 +19,15 @@ class TForm7 : public QWidget {
     // Asked to close the main window; the win window stays while the main window refuses to close.
     std::function<void()> onClose;
 
-    void SpeedButton1Click();
+    void SpeedButton1Click(); // "ready": turns the typed name into the code
 
-    QLineEdit* Edit1;
-    QPushButton* SpeedButton1;
-    QLineEdit* Edit2;
-    QTextEdit* RichEdit1;
+    QLineEdit* Edit1;          // the winner's name
+    QPushButton* SpeedButton1; // "ready"
+    QLineEdit* Edit2;          // the code
+    QTextEdit* RichEdit1;      // what to send, and where
+
+  private:
+    static void SelectWhole(QLineEdit* edit);
 
   protected:
     bool event(QEvent* e) override;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Plays one game of the real program on an X server with the mouse and the keyboard: a new game, a right
 # answer, the 50:50, the money taken under a typed name; then closes the window and checks what it kept.
+# With --window-manager it plays on a private display of its own under openbox, as on a desktop.
 set -euo pipefail
 source "$(dirname "$0")/../../tools/xvfb.sh"
 program=$1
 close_window=$2
 sounds=$3
+window_manager=${4:-}
 
 work=$(mktemp -d /tmp/korvelan-e2e-XXXXXX)
 pids=()
@@ -16,12 +18,15 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [[ -f "$work/shot.png" ]] || import -window root "$work/shot.png" 2>/dev/null || true; exit 1; }
 
-# A display: the one the test command started, or one of our own.
-if [[ -z "${KORVELAN_TEST_DISPLAY:-}" ]]; then
+# A display: the one the test command started, or one of our own; a window manager always on one of our own.
+if [[ -z "${KORVELAN_TEST_DISPLAY:-}" || $window_manager == --window-manager ]]; then
     start_display "$work"
     KORVELAN_TEST_DISPLAY=$private_display
 fi
 export DISPLAY=$KORVELAN_TEST_DISPLAY
+if [[ $window_manager == --window-manager ]]; then
+    start_window_manager "$work"
+fi
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 

@@ -604,7 +604,7 @@ TEST_F(ReadOnlyFolder, SecondFailedCloseAsksToQuitWithoutSavingStayingByDefault)
 struct SoundFault {
     const char* name;
     std::function<void(const std::string& path)> make;
-    std::string box; // what the player sees
+    std::string box; // what the player sees after the file's name
     // Made while the program runs, once the game has reached the cue's question: a missing folder would
     // already fail the cues of the questions before.
     bool whileRunning = false;
@@ -746,9 +746,10 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
     EXPECT_EQ(Seen(seen, "exit"), "0");
     EXPECT_EQ(Seen(seen, "escaped"), "<not observed>");
     EXPECT_EQ(Seen(seen, "before"), "");
-    // Without the folder, every cue fails: from question 5 on the choice's suspense cue reports as well.
+    // Without the folder, every cue fails: from question 5 on the choice's suspense cue reports as well, and
+    // first.
     const bool suspenseFailsToo = fault.whileRunning && cue.level >= 5 && cue.boxes == 1;
-    EXPECT_EQ(Seen(seen, "box"), fault.box);
+    EXPECT_EQ(Seen(seen, "box"), (suspenseFailsToo ? std::string("sound/p.wav") : path) + ": " + fault.box);
     EXPECT_EQ(Seen(seen, "boxCount"), std::to_string(cue.boxes + (suspenseFailsToo ? 1 : 0)));
     EXPECT_EQ(Seen(seen, "outcome"), cue.outcome);
     EXPECT_EQ(Seen(seen, "newGame"), "level 1, question shown");

@@ -42,7 +42,7 @@ TEST(NoSoundServer, FileFaultsAreStillReported) {
         platform::PlaySound(player, "sound\\missing.wav");
         FAIL() << "no error for a missing file";
     } catch (const platform::MediaError& e) {
-        EXPECT_STREQ(e.what(), "System error : No such file or directory.");
+        EXPECT_STREQ(e.what(), "sound/missing.wav: System error : No such file or directory.");
     }
     EXPECT_FALSE(player.IsOpen());
 }

@@ -1,6 +1,6 @@
 // Real playback through the sound server that the environment names (the test command starts PulseAudio with
-// a null sink). What reaches the sink is heard from its monitor, after the mixing, so these tests see what a
-// player would hear.
+// a null sink), on a sink of this program's own. What reaches that sink is heard from its monitor, after the
+// mixing, so these tests see what a player would hear, and nothing that other tests play meanwhile.
 #include "MediaTestSupport.h"
 #include "SinkMonitor.h"
 

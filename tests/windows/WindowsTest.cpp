@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <functional>
@@ -366,4 +368,167 @@ TEST_F(Windows, ClosingTheWinWindowClosesTheMainWindowAfterSaving) {
     QApplication::processEvents();
     EXPECT_FALSE(f1().isVisible());
     EXPECT_EQ(ReadFile("number.txt").substr(0, 3), "1\r\n");
+}
+
+TEST_F(Windows, ClosingTheMainWindowEndsTheProgramWhateverElseIsOpen) {
+    // The program's event loop must return when the main window closes, with any of the other windows open:
+    // the win window of a won game, the four small ones, or all at once.
+    struct Case {
+        const char* what;
+        std::function<void(ui::Program&)> open;
+    };
+    const Case cases[] = {
+        {"win window", [](ui::Program& p) { p.ShowWinWindow(); }},
+        {"results, phone, audience, about",
+         [](ui::Program& p) {
+             p.SpeedButton3Click();
+             p.ShowPhoneWindow();
+             p.ShowAudienceWindow();
+             p.SpeedButton4Click();
+         }},
+        {"every window",
+         [](ui::Program& p) {
+             p.SpeedButton3Click();
+             p.ShowPhoneWindow();
+             p.ShowAudienceWindow();
+             p.SpeedButton4Click();
+             p.ShowWinWindow();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program->Form1().onFormClose = nullptr;
+        program = std::make_unique<ui::Program>();
+        program->Form1().onFormClose = [this] { program->Flow().FormClose(); };
+        program->Start();
+        Click(f1().SpeedButton1);
+        c.open(*program);
+        QApplication::processEvents();
+        QTimer::singleShot(0, &f1(), [this] { f1().close(); });
+        // A program that does not end is ended by the guard, with another status.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        guard.start(3000);
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_FALSE(f1().isVisible());
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{&program->Form2(), &program->Form3(), &program->Form4(),
+                                             &program->Form6(), &program->Form7()}) {
+            EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+        }
+        EXPECT_EQ(ReadFile("number.txt").substr(0, 3), "1\r\n"); // saved on the way out
+    }
+}
+
+TEST_F(Windows, SmallWindowsBelongToTheBoardAndAreNeverModal) {
+    program->SpeedButton3Click();
+    program->ShowPhoneWindow();
+    program->ShowAudienceWindow();
+    program->SpeedButton4Click();
+    program->ShowWinWindow();
+    QApplication::processEvents();
+    for (QWidget* w : std::initializer_list<QWidget*>{&program->Form2(), &program->Form3(), &program->Form4(),
+                                                      &program->Form6(), &program->Form7()}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        EXPECT_TRUE(w->isWindow());
+        EXPECT_EQ(w->windowType(), Qt::Tool);
+        ASSERT_NE(w->windowHandle(), nullptr);
+        EXPECT_EQ(w->windowHandle()->transientParent(), f1().windowHandle());
+        EXPECT_EQ(w->windowModality(), Qt::NonModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    // The board stays usable beside them.
+    Click(f1().SpeedButton1);
+    EXPECT_EQ(state().Level, 1);
+}
+
+namespace {
+
+struct KeyCase {
+    const char* what;
+    Qt::Key key;
+    const char* text; // UTF-8
+    Qt::KeyboardModifiers modifiers;
+    int answer; // 0: the key chooses nothing
+};
+
+void Press(QWidget* w, const KeyCase& k, bool autoRepeat = false) {
+    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, QString::fromUtf8(k.text), autoRepeat);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, QString::fromUtf8(k.text), autoRepeat);
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+TEST_F(Windows, KeysChooseAnswersAsAClickOnTheLetterDoes) {
+    const KeyCase cases[] = {
+        {"1", Qt::Key_1, "1", Qt::NoModifier, 1},
+        {"2", Qt::Key_2, "2", Qt::NoModifier, 2},
+        {"3 on the keypad", Qt::Key_3, "3", Qt::KeypadModifier, 3},
+        {"4", Qt::Key_4, "4", Qt::NoModifier, 4},
+        {"Georgian a", static_cast<Qt::Key>(0x1C90), "ა", Qt::NoModifier, 1},
+        {"Georgian b", static_cast<Qt::Key>(0x1C91), "ბ", Qt::NoModifier, 2},
+        {"Georgian g", static_cast<Qt::Key>(0x1C92), "გ", Qt::NoModifier, 3},
+        {"Georgian d", static_cast<Qt::Key>(0x1C93), "დ", Qt::NoModifier, 4},
+        {"a", Qt::Key_A, "a", Qt::NoModifier, 1},
+        {"b", Qt::Key_B, "b", Qt::NoModifier, 2},
+        {"C with shift", Qt::Key_C, "C", Qt::ShiftModifier, 3},
+        {"d", Qt::Key_D, "d", Qt::NoModifier, 4},
+        {"5", Qt::Key_5, "5", Qt::NoModifier, 0},
+        {"0", Qt::Key_0, "0", Qt::NoModifier, 0},
+        {"e", Qt::Key_E, "e", Qt::NoModifier, 0},
+        {"Georgian e", static_cast<Qt::Key>(0x1C94), "ე", Qt::NoModifier, 0},
+        {"space", Qt::Key_Space, " ", Qt::NoModifier, 0},
+        {"return", Qt::Key_Return, "\r", Qt::NoModifier, 0},
+        {"tab", Qt::Key_Tab, "\t", Qt::NoModifier, 0},
+        {"escape", Qt::Key_Escape, "\x1b", Qt::NoModifier, 0},
+        {"ctrl+1", Qt::Key_1, "", Qt::ControlModifier, 0},
+        {"alt+a", Qt::Key_A, "", Qt::AltModifier, 0},
+    };
+    for (const KeyCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        Press(&f1(), k); // before a game the letters are hidden: nothing to choose
+        EXPECT_EQ(state().SelectedAnswer, 0);
+        EXPECT_FALSE(f1().Timer3->Enabled());
+
+        Click(f1().SpeedButton1);
+        const std::uint8_t level = state().Level;
+        Press(&f1(), k, /*autoRepeat=*/true); // a held key is no new press
+        EXPECT_EQ(state().SelectedAnswer, 0);
+        Press(&f1(), k);
+        EXPECT_EQ(state().SelectedAnswer, k.answer);
+        EXPECT_EQ(f1().Timer3->Enabled(), k.answer != 0);
+        EXPECT_EQ(state().Level, level);
+        EXPECT_EQ(QApplication::focusWidget(), nullptr); // no key hands the focus to a control
+        if (k.answer != 0) {
+            EXPECT_EQ(PanelInside(k.answer), Orange);
+            // The same guard as a click: a second key is refused.
+            const int other = k.answer % 4 + 1;
+            Press(&f1(), {"other", static_cast<Qt::Key>(Qt::Key_1 + other - 1), "", Qt::NoModifier, other});
+            EXPECT_EQ(state().SelectedAnswer, k.answer);
+            EXPECT_EQ(PanelInside(other), QColor(Qt::black));
+        }
+        // Back to the start screen for the next key: a fresh program.
+        program->Form1().onFormClose = nullptr;
+        program = std::make_unique<ui::Program>();
+        program->Start();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(Windows, AKeyChoosesTheAnswerOfALetterLeftBy5050) {
+    Click(f1().SpeedButton1);
+    Click(f1().Image11);
+    int removed = 0;
+    for (int n = 1; n <= 4; ++n) {
+        if (f1().AnswerCaption(n).empty()) {
+            removed = n;
+        }
+    }
+    ASSERT_NE(removed, 0);
+    // Its letter is still on the board and clickable, so its key chooses it too.
+    Press(&f1(), {"key", static_cast<Qt::Key>(Qt::Key_1 + removed - 1), "", Qt::NoModifier, removed});
+    EXPECT_EQ(state().SelectedAnswer, removed);
 }

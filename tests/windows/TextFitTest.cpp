@@ -1,0 +1,445 @@
+// Every text of every window, with the longest texts it can show, drawn offscreen in the fonts actually in
+// use: its ink must lie inside its control, and on the board inside its answer panel's outline. The ink is
+// read from pixels of the text drawn without the control's clipping, so a letter that an edge would cut off
+// is seen where it would have been.
+#include "WorkingDirectory.h"
+#include "platform/DisplayText.h"
+#include "platform/Gauge.h"
+#include "quizdata/GeorgianText.h"
+#include "quizdata/ResultsTable.h"
+#include "quizdata/WinnerCode.h"
+#include "ui/LineLabel.h"
+#include "ui/Program.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit6.h"
+#include "ui/Unit7.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+using namespace testsupport;
+
+namespace {
+
+// Room around a control for the ink that would leave it.
+constexpr int Margin = 40;
+
+std::string Georgian(const char* utf8) {
+    return quizdata::Utf8ToGeorgian(utf8);
+}
+
+// The pixels of a text's ink, in the coordinates of its window.
+struct Ink {
+    std::vector<QPoint> points;
+    QRect bounds;
+};
+
+// Where `drawn` differs from `blank` (same size), moved by `offset`.
+Ink Difference(const QImage& drawn, const QImage& blank, QPoint offset) {
+    Ink ink;
+    const QImage a = drawn.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = blank.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (rowA[x] != rowB[x]) {
+                const QPoint p = QPoint(x, y) + offset;
+                ink.points.push_back(p);
+                ink.bounds |= QRect(p, QSize(1, 1));
+            }
+        }
+    }
+    return ink;
+}
+
+QImage Transparent(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QPoint InWindow(const QWidget* w) {
+    return w->mapTo(w->window(), QPoint(0, 0));
+}
+
+// A label's text as it paints it, unclipped.
+Ink LabelInk(const ui::LineLabel* label) {
+    const ui::LineFit& fit = label->Fit();
+    const int drawnWidth =
+        std::max(label->width(), fit.left + QFontMetrics(fit.font).horizontalAdvance(fit.shown));
+    QImage drawn = Transparent(QSize(drawnWidth, label->height()) + QSize(2 * Margin, 2 * Margin));
+    {
+        QPainter painter(&drawn);
+        label->PaintText(painter, QPoint(Margin, Margin));
+    }
+    return Difference(drawn, Transparent(drawn.size()), InWindow(label) - QPoint(Margin, Margin));
+}
+
+// A text box's whole document as its layout places it in the box, every line, unclipped.
+Ink BoxInk(const QTextEdit* box) {
+    const QWidget* viewport = box->viewport();
+    const QSizeF laidOut = box->document()->documentLayout()->documentSize();
+    const QSize size(viewport->width() + 2 * Margin,
+                     std::max(viewport->height(), static_cast<int>(laidOut.height()) + 1) + 2 * Margin);
+    QImage drawn = Transparent(size);
+    {
+        QPainter painter(&drawn);
+        painter.translate(Margin, Margin);
+        box->document()->drawContents(&painter);
+    }
+    return Difference(drawn, Transparent(size), InWindow(viewport) - QPoint(Margin, Margin));
+}
+
+QRect ContentsOfEdit(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    return edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+}
+
+// An edit box's line: a copy of the box with its font, width and text but 2 × Margin taller. The box centres
+// its line, so there the text lies Margin lower and nothing of it is cut; the copy starts at the text's
+// beginning, as the box shows it while its cursor stands there.
+Ink EditInk(const QLineEdit* edit) {
+    const auto draw = [edit](const QString& text) {
+        QLineEdit copy;
+        copy.setFont(edit->font());
+        copy.setFrame(edit->hasFrame());
+        copy.setAlignment(edit->alignment());
+        copy.setEnabled(edit->isEnabled());
+        copy.setFixedSize(edit->width(), edit->height() + 2 * Margin);
+        copy.setText(text);
+        copy.setCursorPosition(0);
+        return copy.grab().toImage();
+    };
+    const Ink ink = Difference(draw(edit->text()), draw(QString()), InWindow(edit) - QPoint(0, Margin));
+    // Sideways the box scrolls by design: only the columns it shows count.
+    const QRect contents = ContentsOfEdit(edit).translated(InWindow(edit));
+    Ink shown;
+    for (const QPoint& p : ink.points) {
+        if (p.x() >= contents.left() && p.x() <= contents.right()) {
+            shown.points.push_back(p);
+            shown.bounds |= QRect(p, QSize(1, 1));
+        }
+    }
+    return shown;
+}
+
+QRect ContentsOfButton(const QPushButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = button->rect();
+    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+}
+
+// A button's caption: on a copy Margin larger on every side, which centres the caption Margin further in.
+Ink ButtonInk(const QPushButton* button) {
+    const auto draw = [button](const QString& text) {
+        QPushButton copy(text);
+        copy.setFont(button->font());
+        copy.setEnabled(button->isEnabled());
+        copy.setFixedSize(button->size() + QSize(2 * Margin, 2 * Margin));
+        return copy.grab().toImage();
+    };
+    return Difference(draw(button->text()), draw(QString()), InWindow(button) - QPoint(Margin, Margin));
+}
+
+// A gauge's percentage at 100 %: on a copy Margin larger on every side the text stands Margin further in,
+// in the aqua it takes over the bar.
+Ink GaugeInk(const platform::Gauge* gauge) {
+    platform::Gauge copy;
+    copy.setFont(gauge->font());
+    copy.setFixedSize(gauge->size() + QSize(2 * Margin, 2 * Margin));
+    copy.SetProgress(100);
+    const QImage drawn = copy.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage blank = drawn.copy();
+    for (int y = 0; y < blank.height(); ++y) {
+        for (int x = 0; x < blank.width(); ++x) {
+            if (blank.pixel(x, y) == qRgb(0, 255, 255)) {
+                blank.setPixel(x, y, qRgb(255, 0, 0));
+            }
+        }
+    }
+    return Difference(drawn, blank, InWindow(gauge) - QPoint(Margin, Margin));
+}
+
+std::string Describe(const QRect& r) {
+    std::ostringstream out;
+    out << "(" << r.left() << ", " << r.top() << ") - (" << r.right() << ", " << r.bottom() << ")";
+    return out.str();
+}
+
+// One text in one control, and the rectangle of its window its ink must stay in.
+struct Shown {
+    std::string what;
+    Ink ink;
+    QRect room;
+};
+
+class TextFit : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::copy(KORVELAN_QUESTION_POOL, "question.txt");
+        WriteFile("number.txt", "0\r\n");
+        std::string results;
+        for (int k = 0; k < 10; ++k) {
+            results += "0\r\n\r\n";
+        }
+        WriteFile("results.txt", results);
+        // The delivered sounds too: a missing cue would put up its error box, a modal loop the test never
+        // ends.
+        std::filesystem::copy(KORVELAN_SOUNDS, "sound");
+        program = std::make_unique<ui::Program>();
+        program->Start();
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{&program->Form2(), &program->Form3(), &program->Form4(),
+                                             &program->Form6(), &program->Form7()}) {
+            w->show();
+        }
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        program->Form1().onFormClose = nullptr;
+        program.reset();
+    }
+
+    ui::TForm1& f1() { return program->Form1(); }
+
+    // Delivered questions and answers that take the most room in the font the board shows them in: the
+    // widest, and those reaching highest above and lowest below the line.
+    std::vector<std::string> Extremes(const std::vector<std::string>& texts, const QFont& font) {
+        const QFontMetrics metrics(font);
+        std::string widest, tallest, deepest;
+        int width = -1, top = 1000, bottom = -1000;
+        for (const std::string& text : texts) {
+            const QString shown = platform::ToDisplay(text);
+            const QRect ink = metrics.tightBoundingRect(shown);
+            if (metrics.horizontalAdvance(shown) > width) {
+                width = metrics.horizontalAdvance(shown);
+                widest = text;
+            }
+            if (ink.top() < top) {
+                top = ink.top();
+                tallest = text;
+            }
+            if (ink.bottom() > bottom) {
+                bottom = ink.bottom();
+                deepest = text;
+            }
+        }
+        return {widest, tallest, deepest};
+    }
+
+    WorkingDirectory dir;
+    std::unique_ptr<ui::Program> program;
+};
+
+} // namespace
+
+TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
+    const auto& pool = program->Pool();
+    const int delivered = pool.Tier1Count + pool.Tier2Count + pool.Tier3Count;
+    ASSERT_GT(delivered, 1000) << "the delivered pool did not load";
+    std::vector<std::string> questions, answers;
+    for (int i = 1; i <= delivered; ++i) {
+        const quizdata::questions& q = pool.QuestionBank[static_cast<std::size_t>(i)];
+        questions.push_back(q.Question);
+        for (const std::string* a : {&q.Answer1, &q.Answer2, &q.Answer3, &q.Answer4}) {
+            answers.push_back(*a);
+        }
+    }
+    std::vector<std::string> hardQuestions = Extremes(questions, f1().RichEdit1->font());
+    std::vector<std::string> hardAnswers = Extremes(answers, f1().Label1->Fit().font);
+    // The letters that reach furthest above and below the line (ჭ, ძ), and a question of nothing but tall and
+    // deep ones.
+    hardAnswers.push_back(Georgian("ჭძფქ ბზჩ"));
+    hardQuestions.push_back(
+        Georgian("ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ"));
+
+    // The longest name the prompt takes, in Georgian letters and in wide Latin ones, and the widest prize.
+    const std::string georgianName(255, Georgian("ჭ")[0]);
+    const std::string latinName(255, 'W');
+    std::uint8_t widestPrize = 0;
+    {
+        const QFontMetrics metrics(program->Form2().RichEdit1->font());
+        for (int level = 0; level <= 255; ++level) {
+            const auto advance = [&](int l) {
+                return metrics.horizontalAdvance(
+                    platform::ToDisplay(quizdata::PrizeText(static_cast<std::uint8_t>(l))));
+            };
+            if (advance(level) > advance(widestPrize)) {
+                widestPrize = static_cast<std::uint8_t>(level);
+            }
+        }
+    }
+    // A name whose code has 38 digits: twelve Georgian letters of three digits and one Latin of two.
+    const std::string codeName = std::string(12, Georgian("ა")[0]) + "a";
+    ASSERT_EQ(quizdata::WinnerCode(codeName).size(), 38u);
+
+    std::vector<Shown> seen;
+    const auto label = [&](const std::string& what, const ui::LineLabel* l) {
+        seen.push_back({what + " \"" + l->text().toStdString() + "\"", LabelInk(l), l->geometry()});
+    };
+    const auto box = [&](const std::string& what, const QTextEdit* b) {
+        seen.push_back({what, BoxInk(b), QRect(InWindow(b->viewport()), b->viewport()->size())});
+    };
+    const auto edit = [&](const std::string& what, const QLineEdit* e) {
+        seen.push_back({what + " \"" + e->text().toStdString() + "\"", EditInk(e),
+                        ContentsOfEdit(e).translated(InWindow(e))});
+    };
+    const auto button = [&](const QPushButton* b) {
+        seen.push_back({"button \"" + b->text().toStdString() + "\"", ButtonInk(b),
+                        ContentsOfButton(b).translated(InWindow(b))});
+    };
+
+    // The board: buttons, question box and answers. Each answer is tried at every place, since any answer
+    // can stand at any of the four.
+    for (const QPushButton* b :
+         {f1().SpeedButton1, f1().SpeedButton2, f1().SpeedButton3, f1().SpeedButton4}) {
+        button(b);
+    }
+    f1().SetAnswerLabelsVisible(false);
+    const QImage board = f1().grab().toImage();
+    f1().SetAnswerLabelsVisible(true);
+    std::vector<std::pair<int, Shown>> onPanels; // texts and letters by their panel
+    for (const std::string& question : hardQuestions) {
+        f1().ShowQuestion(question, {"", "", "", ""});
+        QApplication::processEvents();
+        box("question box \"" + platform::ToDisplay(question).toStdString() + "\"", f1().RichEdit1);
+    }
+    for (const std::string& answer : hardAnswers) {
+        f1().ShowQuestion("", {answer, answer, answer, answer});
+        for (int n = 1; n <= 4; ++n) {
+            const std::string where = "answer " + std::to_string(n);
+            label(where, f1().AnswerLabel(n));
+            onPanels.push_back({n, seen.back()});
+            label(where + " letter", f1().AnswerLetter(n));
+            onPanels.push_back({n, seen.back()});
+            // One blank column at least between the letter and its text.
+            const Ink& text = onPanels[onPanels.size() - 2].second.ink;
+            const Ink& letter = onPanels.back().second.ink;
+            EXPECT_LT(letter.bounds.right() + 1, text.bounds.left())
+                << where << ": the letter touches \"" << platform::ToDisplay(answer).toStdString() << "\"";
+        }
+    }
+
+    // The results window: ten rows of the widest prize and the longest names; each must stay one line.
+    ui::TForm2& results = program->Form2();
+    label("results", results.Label1);
+    for (int row = 0; row < 10; ++row) {
+        results.SetRow(row, quizdata::ResultLine(row % 2 == 0 ? widestPrize : static_cast<std::uint8_t>(15),
+                                                 row % 3 == 0 ? latinName : georgianName));
+    }
+    QApplication::processEvents();
+    box("results rows", results.RichEdit1);
+    int lines = 0;
+    for (QTextBlock block = results.RichEdit1->document()->begin(); block.isValid(); block = block.next()) {
+        lines += block.layout()->lineCount();
+    }
+    EXPECT_EQ(lines, 10) << "a row wrapped";
+    EXPECT_EQ(results.Row(0), quizdata::ResultLine(widestPrize, latinName)); // the window keeps the whole row
+
+    // The phone window with every letter the friend can name.
+    ui::TForm3& phone = program->Form3();
+    label("phone", phone.Label1);
+    label("phone", phone.Label2);
+    for (const char* letter : {"0", "ა.", "ბ.", "გ.", "დ."}) {
+        phone.SetAnswer(Georgian(letter));
+        label("phone letter", phone.Label3);
+    }
+
+    ui::TForm4& audience = program->Form4();
+    for (const ui::LineLabel* l : {audience.Label1, audience.Label2, audience.Label3, audience.Label4}) {
+        label("audience", l);
+    }
+    for (int n = 1; n <= 4; ++n) {
+        const platform::Gauge* gauge = audience.GaugeFor(n);
+        seen.push_back({"gauge " + std::to_string(n) + " \"100%\"", GaugeInk(gauge),
+                        gauge->geometry().adjusted(1, 1, -1, -1)});
+    }
+
+    ui::TForm6& about = program->Form6();
+    for (const ui::LineLabel* l : {about.Label1, about.Label2, about.Label3, about.Label5, about.Label6}) {
+        label("about", l);
+    }
+
+    // The win window: its first texts, then a long name and its code.
+    ui::TForm7& win = program->Form7();
+    edit("win name", win.Edit1);
+    edit("win code", win.Edit2);
+    button(win.SpeedButton1);
+    box("win text", win.RichEdit1);
+    win.Edit1->setText(platform::ToDisplay(georgianName));
+    edit("win name", win.Edit1);
+    win.Edit1->setText(platform::ToDisplay(codeName));
+    win.SpeedButton1Click();
+    edit("win code", win.Edit2);
+
+    for (const Shown& s : seen) {
+        SCOPED_TRACE(s.what);
+        ASSERT_FALSE(s.ink.points.empty()) << "no ink seen";
+        EXPECT_TRUE(s.room.contains(s.ink.bounds))
+            << "ink " << Describe(s.ink.bounds) << " leaves its control " << Describe(s.room);
+    }
+    // On the board the answers and letters stay off their panel's outline.
+    for (const auto& [n, s] : onPanels) {
+        SCOPED_TRACE(s.what);
+        const QRect panel = f1().AnswerPanel(n)->geometry();
+        EXPECT_TRUE(panel.contains(s.ink.bounds))
+            << "ink " << Describe(s.ink.bounds) << " leaves panel " << n << " " << Describe(panel);
+        int onOutline = 0;
+        for (const QPoint& p : s.ink.points) {
+            if (board.rect().contains(p) && board.pixelColor(p) != QColor(Qt::black)) {
+                ++onOutline;
+            }
+        }
+        EXPECT_EQ(onOutline, 0) << "pixels of ink on the panel's outline";
+    }
+}
+
+TEST_F(TextFit, TheWinnerCanReadAndCopyTheWholeCode) {
+    ui::TForm7& win = program->Form7();
+    // Codes longer than the box: a short name's 38 digits and the longest name's 765.
+    for (const std::string& name :
+         {std::string(12, Georgian("ა")[0]) + "a", std::string(255, Georgian("ჭ")[0])}) {
+        const QString code = QString::fromStdString(quizdata::WinnerCode(name));
+        SCOPED_TRACE(code.size());
+        ASSERT_GT(QFontMetrics(win.Edit2->font()).horizontalAdvance(code), ContentsOfEdit(win.Edit2).width());
+        win.Edit1->setEnabled(true);
+        win.Edit1->setText(platform::ToDisplay(name));
+        QTest::mouseClick(win.SpeedButton1, Qt::LeftButton);
+        EXPECT_EQ(win.Edit2->text(), code);
+        EXPECT_EQ(win.Edit2->selectedText(), code);
+        // The cursor at the start keeps the box scrolled to the code's first digits.
+        EXPECT_EQ(win.Edit2->cursorPosition(), 0);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(win.Edit2, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), code);
+    }
+}
