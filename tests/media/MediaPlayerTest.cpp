@@ -76,43 +76,42 @@ const char* const kNotRecognised = "sound/p.wav: Format not recognised.";
 
 INSTANTIATE_TEST_SUITE_P(
     OpenFaults, MediaPlayerFaults,
-    ::testing::Values(OpenFault{"MissingFolder", [] {}, kNoSuchFile},
-                      OpenFault{"MissingFile", [] { std::filesystem::create_directory("sound"); },
-                                kNoSuchFile},
-                      OpenFault{"FileWhereTheFolderShouldBe", [] { WriteFile("sound", "not a folder"); },
-                                "sound/p.wav: System error : Not a directory."},
-                      OpenFault{"EmptyFile",
-                                [] {
-                                    std::filesystem::create_directory("sound");
-                                    WriteFile("sound/p.wav", "");
-                                },
-                                kNotRecognised},
-                      OpenFault{"TextFile",
-                                [] {
-                                    std::filesystem::create_directory("sound");
-                                    WriteFile("sound/p.wav",
-                                              "1\r\nThis is a question file, not a sound.\r\n");
-                                },
-                                kNotRecognised},
-                      OpenFault{"FolderNamedLikeTheFile",
-                                [] {
-                                    std::filesystem::create_directory("sound");
-                                    std::filesystem::create_directory("sound/p.wav");
-                                },
-                                kNotRecognised},
-                      OpenFault{"WaveWithoutData",
-                                [] {
-                                    std::filesystem::create_directory("sound");
-                                    WriteFile("sound/p.wav", HeaderWithoutData());
-                                },
-                                "sound/p.wav: Error in WAV file. No 'data' chunk marker."},
-                      // Found under another letter case: the fault of the file that is there, not "no such file".
-                      OpenFault{"FaultyFileUnderAnotherCase",
-                                [] {
-                                    std::filesystem::create_directory("Sound");
-                                    WriteFile("Sound/P.WAV", "RIFF");
-                                },
-                                kNotRecognised}),
+    ::testing::Values(
+        OpenFault{"MissingFolder", [] {}, kNoSuchFile},
+        OpenFault{"MissingFile", [] { std::filesystem::create_directory("sound"); }, kNoSuchFile},
+        OpenFault{"FileWhereTheFolderShouldBe", [] { WriteFile("sound", "not a folder"); },
+                  "sound/p.wav: System error : Not a directory."},
+        OpenFault{"EmptyFile",
+                  [] {
+                      std::filesystem::create_directory("sound");
+                      WriteFile("sound/p.wav", "");
+                  },
+                  kNotRecognised},
+        OpenFault{"TextFile",
+                  [] {
+                      std::filesystem::create_directory("sound");
+                      WriteFile("sound/p.wav", "1\r\nThis is a question file, not a sound.\r\n");
+                  },
+                  kNotRecognised},
+        OpenFault{"FolderNamedLikeTheFile",
+                  [] {
+                      std::filesystem::create_directory("sound");
+                      std::filesystem::create_directory("sound/p.wav");
+                  },
+                  kNotRecognised},
+        OpenFault{"WaveWithoutData",
+                  [] {
+                      std::filesystem::create_directory("sound");
+                      WriteFile("sound/p.wav", HeaderWithoutData());
+                  },
+                  "sound/p.wav: Error in WAV file. No 'data' chunk marker."},
+        // Found under another letter case: the fault of the file that is there, not "no such file".
+        OpenFault{"FaultyFileUnderAnotherCase",
+                  [] {
+                      std::filesystem::create_directory("Sound");
+                      WriteFile("Sound/P.WAV", "RIFF");
+                  },
+                  kNotRecognised}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(MediaPlayer, OpensAndDecodesADeliveredCue) {
