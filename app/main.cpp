@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Korvelan 20.000: the program starts in its working directory, where its data files live.
 #include "platform/DisplayText.h"
 #include "platform/ErrorDisplay.h"

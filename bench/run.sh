@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the game against its floors, each as a ratio taken in the same run, and prints a markdown table:
 #   - loading a 5000-question pool against a plain sequential read of the same file (bench_question_pool);
 #   - ShowLadder against a plain copy of its pixels, and its allocations per call (bench_board_painter);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextToInteger and ReadInteger against an independent reading of the integer syntax: both must accept
 // exactly the texts the reference accepts, with the same value, and refuse the rest with the error their
 // contract names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadQuestionPool on any "question.txt" with any "number.txt". The input is split at the first separator
 // line below: the bytes before it are "question.txt", those after it "number.txt"; with no separator there is
 // no register file at all. A load may fail only with the errors of the file layer; it must never mark outside

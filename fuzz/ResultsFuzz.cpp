@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results reader with RecordResult on any "results.txt". Input: one byte of level, one byte whose low
 // seven bits are the length of the name that follows (its high bit set: there is no "results.txt"), then the
 // file. The table is first read with ReadResultEntry; a record must then fail exactly when that read failed,

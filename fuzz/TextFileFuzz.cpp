@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text-file reads on any file: the input's first byte says how many operation bytes follow, each choosing
 // ReadInteger, ReadLine, SkipLine, AtEndOfFile or a reopen; the remaining bytes are the file. Every result is
 // checked against a model of the line and field rules that works on the whole file in memory.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # korvelan_changelog_releases(CHANGELOG OUT): the release history of a debian/changelog as AppStream <release>
 # elements, newest first as there: each entry's version, the date of its closing line and its items (with their
 # continuation lines) as a list. Fails on an entry it cannot read, so that no release goes missing unsaid.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program icon as a PNG for the desktop's icon theme, enlarged by a whole factor.
 // Nearest-neighbour scaling keeps every pixel of the 32 x 32 drawing a sharp square, as a player sees it on
 // the window.

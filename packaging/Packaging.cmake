@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop's side of the install (the launcher, the desktop entry, the icons, the AppStream metadata, the
 # manual pages) and the Debian package's control file. Included by the root CMakeLists.txt once the settings and
 # the install layout are known. The Debian package itself is built from debian/ by dpkg-buildpackage; see the

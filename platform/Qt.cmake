@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The platform layer over Qt 6 Widgets, and the media player over libsndfile and OpenAL Soft.
 
 add_library(platform STATIC DisplayText.cpp MediaPlayer.cpp MediaPlayer.h)

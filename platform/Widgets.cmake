@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Timers, the default error display, the name prompt, the yes-or-no prompt, the progress gauge and window activation.
 target_sources(platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/GameTimer.cpp

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ source of ours differs from what .clang-format makes of it, naming each file that drifted.
 # Run `clang-format -i FILE` to mend one.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every source file of the tree names its licence in its first line: the SPDX identifier
 # GPL-3.0-or-later in the file's own comment syntax (after a "#!" line, an "<?xml" declaration or a
 # "<!DOCTYPE" line, which must stay first). Fails and names the files that do not.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets of fuzz/ with clang-14 (AddressSanitizer and UndefinedBehaviorSanitizer) in a build
 # folder of their own and runs each for a bounded time, all four at once. Fails when any target finds a crash, a
 # leak, undefined behaviour, a broken invariant or an input that hangs; the input is kept in the build folder.

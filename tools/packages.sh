@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the game needs to build, run and be tested, when any is missing.
 # Idempotent: with everything present it changes nothing and asks apt nothing.
 # Usage: packages.sh [--with-analysis] [--with-packaging]

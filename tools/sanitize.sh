@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the whole project with AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of its own and
 # runs every test there. Any sanitizer report (a bad access, a leak, undefined behaviour) aborts the process and so
 # fails its test. Run it from tools/test.sh, which provides the display and the sound server the tests expect;

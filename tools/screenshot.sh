@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a real screenshot of the board: starts the built game on a private X server in a scratch game folder,
 # starts a new game, uses the 50:50 and chooses an answer, and saves the main window as a PNG.
 # Usage: tools/screenshot.sh [BUILD-DIR] [OUT.png]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a fresh Debian 12 machine if needed, builds everything and runs every test with CTest.
 # Starts what the tests need and stops it afterwards: a virtual X display and a sound server with a null sink.
 set -euo pipefail

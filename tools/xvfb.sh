@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run the game on an X server of their own (tests, screenshots, the test command).
 #
 # start_display FOLDER: starts Xvfb (1024x768, 24 bits) on a free display, adds its pid to the caller's array

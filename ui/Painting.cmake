@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Painting of the board from the delivered pictures, compiled in as resources under :/pictures/ (see
 # assets/pictures.qrc). The generated source goes straight into ui; BoardPainter pulls it in with
 # Q_INIT_RESOURCE, so the linker keeps it although nothing else refers to it.

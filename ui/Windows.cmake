@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The six windows of the game and what they share.
 # The author, web site and e-mail come from the settings in the root CMakeLists.txt.
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/Author.h.in ${PROJECT_BINARY_DIR}/ui/Author.h @ONLY)

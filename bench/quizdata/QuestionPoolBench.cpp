@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a full 5000-question pool against the floor: a plain sequential read of the same file through a
 // buffer of the same size, in the same run. The ratio is printed as a counter of the load benchmark.
 #include "quizdata/QuestionPool.h"

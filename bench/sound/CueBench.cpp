@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cues on the sound server's default sink, heard from its monitor (tests/support/SinkMonitor.h):
 //   - start latency: from PlaySound to the first frame louder than silence arriving from the monitor, over
 //     200 cues, each started from silence, every other one after a second of it (one cue before them opens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches a program's start from outside, as the player sees it: the time from process start until its window
 // is mapped and until that window first shows a painted frame (any pixel that is not black, on a server whose
 // root is black, since an unpainted window shows the root). Needs no hook in the program watched.

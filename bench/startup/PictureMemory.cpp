@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the board's pictures add to the game: the resident size grown by building the painter (which decodes
 // every picture and makes every display), beside the pixel bytes of the pictures it shows, and the time the
 // building takes, all of it spent before the main window's first frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for idle cost: a window that does what the game's board must do while it waits, repaint one
 // 137 x 390 picture ten times a second from a precise timer (the game's timers are precise too).
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ShowLadder against a plain copy of the same 137 x 390 pixels, with heap allocations counted per call.
 #include "ui/BoardPainter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asks an X11 window to close the way a window manager's close button does (WM_DELETE_WINDOW), for tests that
 // run the program on a bare X server, where no window manager is there to do it.
 #include <X11/Xlib.h>

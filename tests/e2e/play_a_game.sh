@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays one game of the real program on an X server with the mouse and the keyboard: a new game, a right
 # answer, the 50:50, the money taken under a typed name; then closes the window and checks what it kept.
 # With --window-manager it plays on a private display of its own under openbox, as on a desktop.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Wins a game of the real program under a real window manager (openbox) on a private X server, as a player
 # would: the lifelines' windows, the results and the about window are opened and must stay above the board
 # when it is clicked; the fifteen answers are given by mouse and by keyboard (1..4, a..d, Georgian letters);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program the crash test kills: in its working directory it saves the register and records a result,
 // round after round, as the game does at its close and at the end of a game, until it is killed. Before each
 // round it writes the round's number (4 bytes) to its standard output, so the test knows which round it

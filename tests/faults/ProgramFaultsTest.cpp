@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, offscreen, meeting every fault its start-up files, its register and its sounds can have
 // on this machine. Each row runs the whole program in a child process of an unprivileged user: the player's
 // error boxes are read back and closed as the player would close them, the next events are played, and the

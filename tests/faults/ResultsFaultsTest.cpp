@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "results.txt" with every fault it can have, met where the game writes it: the player takes the money at
 // question 3 and types a name, so the flow ranks level 2 into the table. The flow runs on the recording
 // board; each row runs in a child process of an unprivileged user.

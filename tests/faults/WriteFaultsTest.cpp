@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two files the game writes, the register and the results table, met by a full disk, by a kill at every
 // step of their write and by kills at random moments: afterwards each is its old content or its new one,
 // whole, and nothing but a hidden unfinished new file is ever left beside it.

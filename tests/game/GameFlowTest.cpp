@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GameHarness.h"
 #include "game/SoundCues.h"
 #include "quizdata/Errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icons the desktop shows for the game are the program's own 32 x 32 picture, each enlarged by a whole
 // factor without any blending.
 #include <QImage>

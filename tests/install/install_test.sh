@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the built tree to a temporary prefix, as `cmake --install BUILD --prefix P` does for a player, checks
 # what lands where, and starts the installed game from its launcher on an X server.
 # Usage: install_test.sh BUILD-DIR SOURCE-DIR [CMAKE]

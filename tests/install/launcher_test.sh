@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The launcher's preparation of the player's game folder, against a small installed tree of our own, in a
 # temporary home. Usage: launcher_test.sh LAUNCHER CASE
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game as its main() runs it, with one script: once the main window is up, a cue starts on each window's
 // player, and the main window is closed the given number of milliseconds later, while both still sound. The
 // program then ends as the game does, by returning from main with every destructor run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program closed while its cues play, 200 times over: it ends by returning from main, tearing down the
 // windows, the players and the sound output while the output still mixes, and must exit with status 0 and say
 // nothing every time. Each run is the probe tests/media/CueAtExit.cpp in a game folder.

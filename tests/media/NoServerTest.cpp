@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs with PULSE_SERVER naming a socket that does not exist: no sound server, no audio device.
 #include "MediaTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real playback through the sound server that the environment names (the test command starts PulseAudio with
 // a null sink), on a sink of this program's own. What reaches that sink is heard from its monitor, after the
 // mixing, so these tests see what a player would hear, and nothing that other tests play meanwhile.

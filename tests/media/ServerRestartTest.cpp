@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sound server that goes away while the program runs and comes back (a desktop session's server
 // restarting): the cues in between are silent and report nothing, and the first cue after it is back is heard
 // again. The test runs a PulseAudio server of its own with a null sink, so it can stop and restart it.

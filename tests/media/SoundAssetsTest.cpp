@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delivered cue files: their encoding and lengths, and that the composer still writes exactly them.
 #include "MediaTestSupport.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The AppStream release history made from a debian/changelog: entries newest first, an item over several lines,
 # characters XML and CMake lists treat specially, one-digit days, and the entries that must stop the build.
 # Run as: cmake -DSOURCE_DIR=... -DWORK_DIR=... -P ChangelogReleasesTest.cmake [CASE]

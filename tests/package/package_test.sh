@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages as Debian builds them, out of a copy of the source tree (so that the tree stays
 # clean), and checks them: lintian's verdict, the installed layout, the manual pages, the desktop entry, the
 # AppStream metadata, and the installed game prepared and started from the Debian layout on an X server.

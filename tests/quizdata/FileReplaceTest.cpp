@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a data file replaces it whole: what the folder holds before, during and after a write, whatever
 // stands in the file's place and wherever the write fails.
 #include "quizdata/TextFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thousands of games played headless by a seeded random player that presses everything in every phase: new
 // game and take the money at any moment, lifelines whenever, choices while nothing may be chosen, clicks into
 // the open phone and audience windows, and the virtual clock moved on by random steps, also while the name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a sink of the sound server plays, heard from its monitor: a parec child records it while the monitor

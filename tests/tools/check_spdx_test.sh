@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/check-spdx.sh on a small checkout: which files it names, and what --add writes and what it leaves alone.
 # Usage: check_spdx_test.sh SCRIPT
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting by pixel comparison: every display must hold exactly the source pixels the tables name.
 #include "PictureTestSupport.h"
 

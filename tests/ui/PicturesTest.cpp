@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delivered pictures against what the board's painting relies on. Any redrawn picture must pass these
 // too.
 #include "PictureTestSupport.h"

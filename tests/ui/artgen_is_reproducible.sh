@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The art generator draws the same bytes at every run: two runs into fresh folders must give identical files,
 # so a regenerated picture differs from the delivered one only where the drawing changed.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of every window, with the longest texts it can show, drawn offscreen in the fonts actually in
 // use: its ink must lie inside its control, and on the board inside its answer panel's outline. The ink is
 // read from pixels of the text drawn without the control's clipping, so a letter that an edge would cut off

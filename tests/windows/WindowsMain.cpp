@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows run inside the game's own application object, so errors reach the player's error box as in
 // play.
 #include "platform/DisplayText.h"

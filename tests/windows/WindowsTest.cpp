@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real windows, driven through their controls under Qt's offscreen platform: clicks land on the widgets
 // the player clicks, and what the player would see is read back from grabbed pixels. Timer ticks are
 // delivered by calling the game's tick handlers, so no test waits on the clock except where the clock is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // artgen: draws the board's pictures and writes them as uncompressed BMP files, plus preview.png, a composite
 // of all of them (the board as the player first sees it, then every source picture).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composes the game's seven sound cues and writes them as IMA ADPCM wave files at 44100 Hz: mono, and stereo
 // where the cue gains from width (the applause, the full chord of the big right answer).
 //
