@@ -88,12 +88,12 @@ class OwnSinkEnvironment : public ::testing::Environment {
 class Playback : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!ownSink->Made()) {
-            GTEST_SKIP() << "no sound server answers";
+        // Skipped only without a server: one that answers but cannot be heard is a fault.
+        if (!ownSink->Made() && ownSink->Problem() == "no sound server answers") {
+            GTEST_SKIP() << ownSink->Problem();
         }
-        if (!monitor_.Started()) {
-            GTEST_SKIP() << "no sound server answers";
-        }
+        ASSERT_TRUE(ownSink->Made()) << ownSink->Problem();
+        ASSERT_TRUE(monitor_.Started()) << "nothing arrives from " << ownSink->Monitor();
         WriteTone("sound/low.wav", kLow, 2.0);
         WriteTone("sound/high.wav", kHigh, 2.0);
         WriteTone("sound/other.wav", kOther, 2.0);
