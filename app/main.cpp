@@ -4,9 +4,6 @@
 #include "platform/ErrorDisplay.h"
 #include "ui/Program.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 int main(int argc, char** argv) {
     platform::StartReadingFontConfiguration();
     platform::GameApplication app(argc, argv);
@@ -16,9 +13,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     ui::Program program;
     program.Start();
-    const int status = QApplication::exec();
-    // Everything the game keeps was written when the main window closed. Qt 6.4's PulseAudio teardown can
-    // crash at exit, so leave without running it.
-    std::fflush(nullptr);
-    std::_Exit(status);
+    // Everything the game keeps was written when the main window closed; the windows, their players and the
+    // sound output go with program and app, in that order.
+    return QApplication::exec();
 }

@@ -7,12 +7,15 @@
 #     label (median of several runs, timed from outside by first_frame);
 #   - idle CPU time over 20 s at the start screen and in a game's pause, against a window that repaints a
 #     137 x 390 picture ten times a second;
-#   - peak resident memory (VmHWM) against the label window, with what the pool and the pictures add.
+#   - peak resident memory (VmHWM) against the label window, with what the pool and the pictures add;
+#   - sound cues on the null sink of a PulseAudio server of its own, heard from the sink's monitor: start
+#     latency over 200 cues and the share of 1000 cues cut at random that play to their end (bench_sound).
 # Everything on the screen runs under a private Xvfb with a black root, so an unpainted window reads as black.
 #
 # Usage: bench/run.sh [BUILD-DIR]     (default: build next to this folder's parent)
 # Environment: RUNS (start-up runs per program, default 9), IDLE_SECONDS (default 20), SKIP_BUILD=1 to measure
-# the programs as they are built without bringing them up to date first.
+# the programs as they are built without bringing them up to date first, SOUND=0 to leave out the sound cues
+# (about five minutes).
 set -euo pipefail
 
 here=$(cd "$(dirname "$(readlink -f "$0")")" && pwd)
@@ -22,11 +25,11 @@ runs=${RUNS:-9}
 idle_seconds=${IDLE_SECONDS:-20}
 settle_seconds=2
 
-for tool in Xvfb xdotool python3; do
+for tool in Xvfb xdotool python3 pulseaudio pactl parec; do
     command -v "$tool" >/dev/null || { echo "run.sh: $tool is needed" >&2; exit 2; }
 done
 [[ "${SKIP_BUILD:-0}" == 1 ]] || cmake --build "$build" --target korvelan gamedata bench_question_pool bench_board_painter \
-    startup_minimal_window startup_repaint_window first_frame picture_memory >&2
+    startup_minimal_window startup_repaint_window first_frame picture_memory bench_sound >&2
 
 game="$build/app/korvelan"
 minimal="$build/bench/startup/startup_minimal_window"
@@ -123,8 +126,9 @@ echo "== benchmarks" >&2
 "$build/bench/ui/bench_board_painter" --benchmark_repetitions=5 --benchmark_format=json \
     >"$work/ladder.json" 2>/dev/null
 
-# The libraries the game loads at start and the label window does not (the sound machinery comes later, with the
-# first cue): preloaded into the label window, they show what loading them costs.
+# The libraries the game loads at start and the label window does not (the sound server's client comes later,
+# with the first cue): preloaded into the label window, they show what loading them costs, if anything more, as
+# preloaded libraries are searched first for every symbol the others look up.
 game_libs=$(comm -23 <(ldd "$game" | awk '$3 ~ /^\// { print $3 }' | sort) \
     <(ldd "$minimal" | awk '$3 ~ /^\// { print $3 }' | sort) | paste -sd: -)
 echo "game_extra_libs=$(tr ':' '\n' <<<"$game_libs" | grep -c .)" >>"$figures"
@@ -173,6 +177,17 @@ sleep 1
 echo "minimal_libs_peak=$(peak_kib "$pid")" >>"$figures"
 finish "$pid"
 QT_QPA_PLATFORM=offscreen "$build/bench/startup/picture_memory" | tr ' ' '\n' >>"$figures"
+
+if [[ "${SOUND:-1}" != 0 ]]; then
+    echo "== sound cues on a null sink" >&2
+    mkdir -p "$work/pulse"
+    PULSE_RUNTIME_PATH="$work/pulse" pulseaudio -D --exit-idle-time=-1 --system=false --disallow-exit \
+        >"$work/pulse.log" 2>&1 || { echo "run.sh: no sound server" >&2; cat "$work/pulse.log" >&2; exit 1; }
+    started+=("$(cat "$work/pulse/pid")")
+    export PULSE_SERVER="unix:$work/pulse/native"
+    for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+    "$build/bench/sound/bench_sound" | tee "$work/sound" >&2
+fi
 
 cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 WORK="$work" RUNS="$runs" IDLE="$idle_seconds" NPROC="$(nproc)" CPU="$cpu_model" \
@@ -254,6 +269,17 @@ for key, label in (("start", "start screen"), ("ingame", "game's pause, question
                  f"{r:.2f}x", "≤ 1.5x, < 1 %", verdict(r <= 1.5 and share < 1)))
     rows.append((f"  X server CPU meanwhile (ms)", f"{fig[key + '_xticks'] * tick_ms:.0f}",
                  f"{fig['repaint_xticks'] * tick_ms:.0f}", "", "", ""))
+
+if os.path.exists(f"{work}/sound"):
+    for line in open(f"{work}/sound"):
+        words = dict(w.split("=") for w in line.split()[1:])
+        played, cues = (int(x) for x in words["played"].split("/"))
+        median, worst = float(words["median_ms"]), float(words["worst_ms"])
+        rows.append((f"Cue start to the first sound on the sink, {line.split()[0]} (ms, median; worst of 200)",
+                     f"{median:.1f}; {worst:.1f}", "", "", "≤ 30 median", verdict(median <= 30)))
+        rows.append(("  the first cue, opening the output (ms)", f"{float(words['first_ms']):.1f}", "", "", "", ""))
+        rows.append((f"Cues cut at random that play to their end or cut", f"{played} of {cues}", "", "",
+                     "all", verdict(played == cues)))
 
 mib = lambda kib: kib / 1024
 floor_peak = fig["minimal_peak"]

@@ -1,24 +1,259 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/MediaPlayer.h"
 
-#include "platform/AudioModule.h"
 #include "platform/FileNames.h"
 
+// The extensions used here (pausing the device) are declared only on request.
+#define AL_ALEXT_PROTOTYPES
+#include <al.h>
+#include <alc.h>
+#include <alext.h>
+#include <fcntl.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace platform {
 namespace {
 
-// The least buffer asked of the output: at 50 ms or less the sink never leaves ActiveState.
-constexpr std::chrono::milliseconds kMinSinkBuffer{250};
+// How long the output runs on after a cue's nominal end: what the server still holds of it plays out.
+constexpr std::chrono::milliseconds kRunMargin{500};
 
-// How often the output's buffer is topped up: a fraction of the buffer, so that it never runs dry.
-constexpr std::chrono::milliseconds kFeedInterval{10};
+} // namespace
 
-// How long after a cue's nominal end its output stream is released: the server still holds up to a buffer's
-// worth of it, so releasing at the nominal end would clip the tail.
-constexpr std::chrono::milliseconds kReleaseMargin{1000};
+// The program's sound output: one OpenAL device with one context, shared by every player that has played on
+// it. It closes when the last of them lets go of it.
+//
+// OpenAL mixes without pause while its device runs, silence included: at the short periods that start a cue
+// quickly that costs about 3 % of a core for as long as the program runs. So the device is paused once the
+// last cue started on it has had time to end, and resumed by the next cue.
+class SoundOutput {
+  public:
+    // The output cues play on: the one opened last while it still works, else a new one; nullptr when no
+    // device opens. Makes its context the current one.
+    static std::shared_ptr<SoundOutput> Current() noexcept;
 
+    SoundOutput(ALCdevice* device, ALCcontext* context);
+    ~SoundOutput();
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
+
+    void MakeCurrent() const noexcept;
+
+    // Runs the device (resuming it when it was paused) for at least the time given from now on.
+    void KeepRunning(std::chrono::milliseconds duration) noexcept;
+
+  private:
+    bool Connected() const noexcept;
+    void PauseWhenIdle();
+
+    ALCdevice* device_;
+    ALCcontext* context_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::chrono::steady_clock::time_point runUntil_;
+    bool paused_ = false;
+    bool ending_ = false;
+    std::thread pauser_; // pauses the device at runUntil_
+};
+
+namespace {
+
+// Points the standard error at /dev/null while it lives. Opening a device with no sound server makes the
+// libraries below OpenAL (ALSA above all) print a dozen lines of their own, at every attempt.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) {
+            dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            close(null);
+        }
+    }
+    ~QuietStandardError() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+// OpenAL's settings for this program, read once, by the first call into the library. Three periods of 256
+// frames start a cue within about 15 ms; the default, three of 1024, takes 45 to 70 ms, and shorter periods
+// than 256 were heard to drop out on a busy machine. OpenAL takes settings only from files: this one is an
+// unnamed file in memory, named to OpenAL by ALSOFT_CONF for the first call only.
+constexpr char kOpenAlSettings[] = "[general]\nperiod_size = 256\nperiods = 3\n";
+
+// Sets the environment OpenAL reads at its first call, and takes it back afterwards: its settings, and its
+// log level 0, since it reports a lost sound server on the terminal by itself. What the player has set in the
+// environment wins.
+class OpenAlEnvironment {
+  public:
+    OpenAlEnvironment() {
+        if (std::getenv("ALSOFT_LOGLEVEL") == nullptr) {
+            logLevel_ = setenv("ALSOFT_LOGLEVEL", "0", 1) == 0;
+        }
+        if (std::getenv("ALSOFT_CONF") != nullptr) {
+            return;
+        }
+        fd_ = memfd_create("korvelan-alsoft.conf", MFD_CLOEXEC);
+        if (fd_ < 0 || write(fd_, kOpenAlSettings, sizeof kOpenAlSettings - 1) !=
+                           static_cast<ssize_t>(sizeof kOpenAlSettings - 1)) {
+            return;
+        }
+        const std::string path = "/proc/self/fd/" + std::to_string(fd_);
+        settings_ = setenv("ALSOFT_CONF", path.c_str(), 1) == 0;
+    }
+    ~OpenAlEnvironment() {
+        if (settings_) {
+            unsetenv("ALSOFT_CONF");
+        }
+        if (logLevel_) {
+            unsetenv("ALSOFT_LOGLEVEL");
+        }
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    OpenAlEnvironment(const OpenAlEnvironment&) = delete;
+    OpenAlEnvironment& operator=(const OpenAlEnvironment&) = delete;
+
+  private:
+    int fd_ = -1;
+    bool settings_ = false;
+    bool logLevel_ = false;
+};
+
+const ALCcontext* currentContext = nullptr; // what this program last made current
+
+} // namespace
+
+// Runs for a margin from the start, so that the cue that opened the output finds it running.
+SoundOutput::SoundOutput(ALCdevice* device, ALCcontext* context)
+    : device_(device), context_(context), runUntil_(std::chrono::steady_clock::now() + kRunMargin),
+      pauser_([this] { PauseWhenIdle(); }) {}
+
+SoundOutput::~SoundOutput() {
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    pauser_.join();
+    if (currentContext == context_) {
+        alcMakeContextCurrent(nullptr);
+        currentContext = nullptr;
+    }
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+}
+
+void SoundOutput::MakeCurrent() const noexcept {
+    if (currentContext != context_ && alcMakeContextCurrent(context_)) {
+        currentContext = context_;
+    }
+}
+
+bool SoundOutput::Connected() const noexcept {
+    ALCint connected = ALC_TRUE;
+    alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
+    return connected == ALC_TRUE;
+}
+
+void SoundOutput::KeepRunning(std::chrono::milliseconds duration) noexcept {
+    std::lock_guard lock(mutex_);
+    if (paused_) {
+        alcDeviceResumeSOFT(device_);
+        paused_ = false;
+    }
+    runUntil_ = std::max(runUntil_, std::chrono::steady_clock::now() + duration);
+    changed_.notify_all();
+}
+
+void SoundOutput::PauseWhenIdle() {
+    std::unique_lock lock(mutex_);
+    while (!ending_) {
+        if (paused_) {
+            changed_.wait(lock);
+        } else if (changed_.wait_until(lock, runUntil_) == std::cv_status::timeout &&
+                   std::chrono::steady_clock::now() >= runUntil_ && !ending_) {
+            alcDevicePauseSOFT(device_);
+            paused_ = true;
+        }
+    }
+}
+
+std::shared_ptr<SoundOutput> SoundOutput::Current() noexcept {
+    static std::weak_ptr<SoundOutput> current;
+    static bool toldSilent = false;
+    if (auto output = current.lock(); output && output->Connected()) {
+        output->MakeCurrent();
+        return output;
+    }
+    // No cue has opened a device yet, or the one there was is lost: the server went away. A lost device never
+    // comes back in OpenAL, so a new one is opened; the players of the old one release it at their next cue.
+    ALCdevice* device = nullptr;
+    {
+        static bool firstCall = true;
+        std::optional<OpenAlEnvironment> environment;
+        if (firstCall) {
+            firstCall = false;
+            environment.emplace();
+        }
+        QuietStandardError quiet;
+        device = alcOpenDevice(nullptr);
+    } // OpenAL has read its environment by now
+    ALCcontext* context = device != nullptr ? alcCreateContext(device, nullptr) : nullptr;
+    if (context == nullptr) {
+        if (device != nullptr) {
+            alcCloseDevice(device);
+        }
+        if (!toldSilent) {
+            toldSilent = true;
+            std::fputs("No sound device or sound server answers: the game plays without sound.\n", stderr);
+        }
+        return nullptr;
+    }
+    try {
+        auto output = std::make_shared<SoundOutput>(device, context);
+        output->MakeCurrent();
+        current = output;
+        return output;
+    } catch (...) {
+        alcDestroyContext(context);
+        alcCloseDevice(device);
+        return nullptr;
+    }
+}
+
+namespace {
+
+// Closes a libsndfile handle when it leaves scope, so that every failure path releases the file.
+struct SndFileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SndFilePtr = std::unique_ptr<SNDFILE, SndFileCloser>;
+
+// The path handed to libsndfile, relative to the working directory.
 std::string OpenPath(const std::string& name) {
     const ResolvedName resolved = ResolveFileName(name);
     if (resolved.status != ResolvedName::Status::FolderMissing) {
@@ -37,66 +272,55 @@ std::string ShownName(std::string name) {
     return name;
 }
 
+// The library's text says what went wrong, the name which of the game's files to restore.
+[[noreturn]] void Fail(const std::string& name, const char* description) {
+    throw MediaError(ShownName(name) + ": " + description);
+}
+
 } // namespace
 
-MediaPlayer::MediaPlayer() {
-    feeder_.setTimerType(Qt::PreciseTimer);
-    feeder_.setInterval(kFeedInterval);
-    QObject::connect(&feeder_, &QTimer::timeout, [this] { Feed(); });
-    finished_.setSingleShot(true);
-    finished_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&finished_, &QTimer::timeout, [this] { StopSink(); });
-}
+MediaPlayer::MediaPlayer() = default;
 
 MediaPlayer::~MediaPlayer() {
     Close();
+    ReleaseOutput();
 }
 
-void MediaPlayer::StopSink() noexcept {
-    feeder_.stop();
-    finished_.stop();
-    stream_.reset();
-}
-
-// Hands the output as much of the cue as its buffer takes, then a buffer's worth of silence. The buffer is
-// asked big enough for the whole cue, because with PulseAudio Qt 6.4's sink may stop updating its free space
-// once the first buffer has played, and a stream that must be topped up then stalls for good; a cue written
-// at once cannot. The silence fills the buffer up to the server's start threshold even for a short cue.
-void MediaPlayer::Feed() noexcept {
-    if (!stream_) {
+void MediaPlayer::ReleaseOutput() noexcept {
+    if (!output_) {
         return;
     }
-    const qsizetype frameBytes = static_cast<qsizetype>(static_cast<std::size_t>(channels_) * sizeof(short));
-    qsizetype room = stream_->BytesFree();
-    room -= room % frameBytes;
-    while (room > 0 && fed_ < pcm_.size()) {
-        const qint64 wrote = stream_->Write(pcm_.constData() + fed_, std::min(room, pcm_.size() - fed_));
-        if (wrote <= 0) {
-            return;
-        }
-        fed_ += wrote;
-        room -= wrote;
+    output_->MakeCurrent();
+    if (source_ != 0) {
+        alSourceStop(source_);
+        alDeleteSources(1, &source_);
+        source_ = 0;
     }
-    while (room > 0 && padding_ > 0) {
-        static const QByteArray silence(4096, '\0');
-        const qint64 wrote = stream_->Write(silence.constData(), std::min({room, padding_, silence.size()}));
-        if (wrote <= 0) {
-            return;
-        }
-        padding_ -= wrote;
-        room -= wrote;
+    if (buffer_ != 0) {
+        alDeleteBuffers(1, &buffer_);
+        buffer_ = 0;
     }
-    if (fed_ >= pcm_.size() && padding_ <= 0) {
-        feeder_.stop();
-    }
+    output_.reset();
 }
 
 void MediaPlayer::Close() noexcept {
-    StopSink();
+    if (output_) {
+        output_->MakeCurrent();
+        if (source_ != 0) {
+            alSourceStop(source_);
+            alSourcei(source_, AL_BUFFER, 0);
+        }
+        if (buffer_ != 0) {
+            alDeleteBuffers(1, &buffer_);
+            buffer_ = 0;
+        }
+    }
     pcm_.clear();
+    pcm_.shrink_to_fit();
     frames_ = 0;
     sampleRate_ = 0;
     channels_ = 0;
+    outputChannels_ = 0;
     open_ = false;
 }
 
@@ -106,19 +330,50 @@ void MediaPlayer::SetFileName(std::string name) {
 
 void MediaPlayer::Open() {
     Close();
-    // The first Open of any player brings in the sound machinery; none of it is loaded before.
-    const audio::Machinery& machinery = audio::GetMachinery();
-    audio::Decoded sound;
-    std::string error;
-    if (!machinery.Decode(OpenPath(fileName_), sound, error)) {
-        // The library's text says what went wrong, the name which of the game's files to restore.
-        throw MediaError(ShownName(fileName_) + ": " + error);
+    const std::string path = OpenPath(fileName_);
+    SF_INFO info{};
+    SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file) {
+        Fail(fileName_, sf_strerror(nullptr));
     }
-    machinery_ = &machinery;
-    pcm_ = std::move(sound.pcm);
-    frames_ = sound.frames;
-    sampleRate_ = sound.sampleRate;
-    channels_ = sound.channels;
+    if (info.channels <= 0 || info.samplerate <= 0) {
+        Fail(fileName_, sf_error_number(SF_ERR_UNRECOGNISED_FORMAT));
+    }
+
+    // Read in blocks rather than trusting the header's frame count for one allocation: a damaged header may
+    // claim far more frames than the file holds.
+    const int outputChannels = info.channels <= 2 ? info.channels : 1;
+    constexpr sf_count_t kBlockFrames = 4096;
+    std::vector<short> block(static_cast<std::size_t>(kBlockFrames * info.channels));
+    std::vector<short> pcm;
+    std::int64_t frames = 0;
+    for (;;) {
+        const sf_count_t got = sf_readf_short(file.get(), block.data(), kBlockFrames);
+        if (got <= 0) {
+            break;
+        }
+        if (outputChannels == info.channels) {
+            pcm.insert(pcm.end(), block.begin(), block.begin() + got * info.channels);
+        } else {
+            // More channels than a cue needs: their average, in the middle.
+            for (sf_count_t f = 0; f < got; ++f) {
+                int sum = 0;
+                for (int c = 0; c < info.channels; ++c) {
+                    sum += block[static_cast<std::size_t>(f * info.channels + c)];
+                }
+                pcm.push_back(static_cast<short>(sum / info.channels));
+            }
+        }
+        frames += got;
+    }
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
+        Fail(fileName_, sf_strerror(file.get()));
+    }
+    pcm_ = std::move(pcm);
+    frames_ = frames;
+    sampleRate_ = info.samplerate;
+    channels_ = info.channels;
+    outputChannels_ = outputChannels;
     open_ = true;
 }
 
@@ -126,31 +381,56 @@ void MediaPlayer::Play() noexcept {
     if (!open_) {
         return;
     }
-    StopSink();
-
-    const qsizetype frameBytes = static_cast<qsizetype>(static_cast<std::size_t>(channels_) * sizeof(short));
-    // Whole frames for a duration, rounded down, as the output counts them.
-    const auto bytesFor = [&](std::chrono::microseconds duration) {
-        return frameBytes * static_cast<qsizetype>(duration.count() * sampleRate_ / 1000000);
-    };
-    // The server grants about half of a large request, hence twice the cue and a second more.
-    const qsizetype request =
-        std::max(bytesFor(kMinSinkBuffer), 2 * pcm_.size() + bytesFor(std::chrono::seconds{1}));
-    stream_ = machinery_->Start(sampleRate_, channels_, request);
-    if (!stream_) {
+    std::shared_ptr<SoundOutput> output = SoundOutput::Current();
+    if (output != output_) {
+        ReleaseOutput();
+        output_ = std::move(output);
+    }
+    if (!output_) {
         return;
     }
-    fed_ = 0;
-    padding_ = stream_->BufferSize() + frameBytes - stream_->BufferSize() % frameBytes;
-    started_ = std::chrono::steady_clock::now();
-    Feed();
-    feeder_.start();
-    // IdleState says nothing about the end of the cue (the server reports it late), so the end is computed.
-    finished_.start(Length() + kReleaseMargin);
+    output_->MakeCurrent();
+    alGetError();
+    if (source_ == 0) {
+        alGenSources(1, &source_);
+        if (alGetError() != AL_NO_ERROR) {
+            source_ = 0;
+            return;
+        }
+        // Heard as it is, in the middle: no position, no distance.
+        alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(source_, AL_POSITION, 0.0F, 0.0F, 0.0F);
+        alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0F);
+    }
+    alSourceStop(source_);
+    if (buffer_ == 0) {
+        alGenBuffers(1, &buffer_);
+        if (alGetError() != AL_NO_ERROR) {
+            buffer_ = 0;
+            return;
+        }
+        alBufferData(buffer_, outputChannels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm_.data(),
+                     static_cast<ALsizei>(pcm_.size() * sizeof(short)), sampleRate_);
+        if (alGetError() != AL_NO_ERROR) {
+            alDeleteBuffers(1, &buffer_);
+            buffer_ = 0;
+            return;
+        }
+    }
+    // The device runs until the cue has had time to end, with a margin for what the server still holds.
+    output_->KeepRunning(Length() + kRunMargin);
+    alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_));
+    alSourcePlay(source_);
 }
 
 bool MediaPlayer::IsPlaying() const {
-    return stream_ && !stream_->Stopped() && std::chrono::steady_clock::now() - started_ < Length();
+    if (!output_ || source_ == 0 || buffer_ == 0) {
+        return false;
+    }
+    output_->MakeCurrent();
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
 }
 
 std::chrono::milliseconds MediaPlayer::Length() const {
@@ -160,8 +440,11 @@ std::chrono::milliseconds MediaPlayer::Length() const {
     return std::chrono::milliseconds{frames_ * 1000 / sampleRate_};
 }
 
-std::int64_t MediaPlayer::ProcessedMicroseconds() const {
-    return stream_ ? stream_->ProcessedMicroseconds() : 0;
+void PlaySound(MediaPlayer& player, const std::string& file) {
+    player.Close();
+    player.SetFileName(file);
+    player.Open();
+    player.Play();
 }
 
 } // namespace platform

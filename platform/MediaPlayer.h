@@ -3,36 +3,36 @@
 
 #include "platform/AppError.h"
 
-#include <QByteArray>
-#include <QTimer>
-
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-namespace audio {
-class Machinery;
-class Stream;
-} // namespace audio
+class SoundOutput;
 
 // Raised when a sound file cannot be opened or decoded; what() is the file's name in the game's folder and
 // libsndfile's own description of the failure ("sound/p.wav: System error : No such file or directory.",
-// "sound/p.wav: Format not recognised.", ...). Also raised, with a description of its own, when the sound
-// module beside the program is missing or unusable.
+// "sound/p.wav: Format not recognised.", ...).
 class MediaError : public AppError {
   public:
     using AppError::AppError;
 };
 
 // A hidden player of wave files: closed, or open on one file that it plays or has finished. The whole file is
-// decoded into memory on Open, so that playing never touches the file system again and the cue's length is
-// known exactly (frames / sample rate), independent of what the audio server reports.
+// decoded into memory on Open; Play hands it to OpenAL as one buffer and returns at once, and OpenAL's own
+// mixing thread plays it. The players of a program share one output device, opened by the first cue that
+// plays, and sound at the same time, mixed.
 //
-// Every member runs on the thread that owns the player (the user-interface thread); a player needs a running
-// Qt event loop for the sink to be fed and for a finished cue to release its stream.
+// Without a sound device or server the players stay silent and report nothing; the program says so once on
+// its standard error. A device that goes away while the program runs (the sound server restarting) is opened
+// afresh by the next cue that plays, and each cue while it is gone tries again (2 to 3 ms). OpenAL Soft 1.19
+// settles its back ends at its first use, though: a sound server that was not there at the program's first
+// cue is not found later in the same run.
+//
+// Every member runs on one thread, the user-interface thread; no event loop is needed.
 class MediaPlayer {
   public:
     MediaPlayer();
@@ -51,19 +51,19 @@ class MediaPlayer {
 
     // Closes the player if it is open, then opens the file named by FileName() with libsndfile and decodes
     // all of it. Throws MediaError with the file's name and libsndfile's message when the file is missing (or
-    // a folder of its name is), unreadable or no sound file libsndfile knows, and when the sound module
-    // cannot be loaded (the first Open of any player loads it); the player then stays closed. Guarantees on
-    // success: IsOpen(), Frames() and SampleRate() describe the file, nothing plays yet.
+    // a folder of its name is), unreadable or no sound file libsndfile knows; the player then stays closed.
+    // Guarantees on success: IsOpen(), Frames(), SampleRate() and Channels() describe the file, nothing plays
+    // yet.
     void Open();
 
-    // Requires: IsOpen(). Plays the decoded audio from its beginning on the default audio output and returns
-    // at once. A failure to start (no audio device, no sound server) is ignored: the player stays open and
-    // silent.
+    // Plays the decoded audio from its beginning and returns at once; does nothing when the player is closed.
+    // Opens the program's output device when no cue has opened it yet, or when it was lost. A failure to
+    // start (no device, no sound server) is ignored: the player stays open and silent.
     void Play() noexcept;
 
     bool IsOpen() const { return open_; }
 
-    // True from a Play that reached the audio output until the cue's length has passed, or until Close.
+    // True from a Play that reached the output until the cue has played to its end, or until Close.
     bool IsPlaying() const;
 
     // The decoded file: frames (one sample per channel each), frames per second, channels and length.
@@ -72,27 +72,24 @@ class MediaPlayer {
     int Channels() const { return channels_; }
     std::chrono::milliseconds Length() const;
 
-    // Microseconds of audio the output has taken from this player since the last Play; 0 when it is not
-    // playing through an output.
-    std::int64_t ProcessedMicroseconds() const;
-
   private:
-    void StopSink() noexcept;
-    void Feed() noexcept;
+    void ReleaseOutput() noexcept;
 
     std::string fileName_;
     bool open_ = false;
     std::int64_t frames_ = 0;
     int sampleRate_ = 0;
     int channels_ = 0;
-    QByteArray pcm_;                              // interleaved signed 16-bit samples in native byte order
-    const audio::Machinery* machinery_ = nullptr; // set by the first successful Open
-    std::unique_ptr<audio::Stream> stream_;       // the output while a cue sounds
-    qsizetype fed_ = 0;                           // bytes of pcm_ handed to the output so far
-    qsizetype padding_ = 0;                       // bytes of silence still to follow the cue
-    std::chrono::steady_clock::time_point started_;
-    QTimer feeder_;   // tops up the output's buffer while the cue lasts
-    QTimer finished_; // releases the output stream once a cue has sounded to its end
+    int outputChannels_ = 0;              // 1 or 2: files of more channels are mixed down to mono
+    std::vector<short> pcm_;              // interleaved signed 16-bit samples of outputChannels_
+    std::shared_ptr<SoundOutput> output_; // the device this player's source and buffer belong to
+    unsigned source_ = 0;                 // the player's OpenAL source, made on its first Play
+    unsigned buffer_ = 0;                 // the open file's OpenAL buffer, made on its first Play
 };
+
+// Starts the cue file on player, the four steps of a cue: closes it (cutting off what it plays), sets the
+// file name, opens the file and starts playing, returning at once. Throws MediaError when the file cannot be
+// opened; the player then stays closed and nothing sounds. A failure to start playing is not reported.
+void PlaySound(MediaPlayer& player, const std::string& file);
 
 } // namespace platform

@@ -9,7 +9,6 @@
 #include "quizdata/ResultsTable.h"
 #include "quizdata/TextFile.h"
 #include "ui/FormStyle.h"
-#include "ui/SoundCues.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -41,9 +40,7 @@ Program::Program()
     WireMainWindow();
 }
 
-Program::~Program() {
-    SetMainWindowPlayer(nullptr);
-}
+Program::~Program() = default;
 
 namespace {
 
@@ -67,7 +64,6 @@ void Program::WireMainWindow() {
     for (const game::Lifeline lifeline : game::AllLifelines) {
         f.LifelineIcon(lifeline)->SetImage(&painter_.LifelineIcon(lifeline));
     }
-    SetMainWindowPlayer(&f.MediaPlayer1);
 
     f.onFormShow = Guarded([this] { flow_.FormShow(); });
     f.onFirstFrame = [this] { Secondary(); };
@@ -203,11 +199,11 @@ void Program::SetLifelineCursor(game::Lifeline lifeline, bool usable) {
 }
 
 void Program::PlaySound(const std::string& file) {
-    ui::PlaySound(form1_->MediaPlayer1, file);
+    platform::PlaySound(form1_->MediaPlayer1, file);
 }
 
 void Program::PlayAudienceSound(const std::string& file) {
-    ui::PlaySound(Form4().MediaPlayer1, file);
+    platform::PlaySound(Form4().MediaPlayer1, file);
 }
 
 std::string Program::AskName() {

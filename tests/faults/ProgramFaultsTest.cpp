@@ -121,13 +121,21 @@ class ProgramRun {
         watcher_->start();
         program = std::make_unique<ui::Program>();
     }
-    // The run for this child. It is never destroyed: the child ends by _exit once it has reported, since
-    // tearing down Qt's audio engine can crash, and a crash would lose the report.
-    // Its runtime folder goes when the test has read the report.
-    static ProgramRun& Make(Observations& seen) {
-        auto* run = new ProgramRun;
+    // The windows go before the application, as at the end of the program's main.
+    ~ProgramRun() {
+        program.reset();
+        watcher_.reset();
+        app_.reset();
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // The run for this child, ended with the scenario. Its runtime folder goes when the test has read the
+    // report.
+    static std::unique_ptr<ProgramRun> Make(Observations& seen) {
+        auto run = std::make_unique<ProgramRun>();
         seen["cleanup"] = run->runtime_;
-        return *run;
+        return run;
     }
 
     ui::TForm1& f1() { return program->Form1(); }
@@ -426,7 +434,8 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
     OpenToAll();
     row.fault();
     const auto seen = RunObserved([&](Observations& observed) {
-        ProgramRun& run = ProgramRun::Make(observed);
+        const auto owned = ProgramRun::Make(observed);
+        ProgramRun& run = *owned;
         const auto before = Snapshot();
         run.program->Start();
         run.Settle(300);
@@ -542,7 +551,8 @@ TEST_F(ReadOnlyFolder, SecondFailedCloseAsksToQuitWithoutSavingStayingByDefault)
     fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
     const auto seen = RunObserved([&](Observations& observed) {
-        ProgramRun& run = ProgramRun::Make(observed);
+        const auto owned = ProgramRun::Make(observed);
+        ProgramRun& run = *owned;
         const auto before = Snapshot();
         run.program->Start();
         run.Settle(200);
@@ -614,8 +624,9 @@ std::vector<SoundFault> SoundFaults() {
          "System error : No such file or directory.", true},
         {"Unreadable", [](const std::string& p) { fs::permissions(p, fs::perms::none); },
          "System error : Permission denied."},
+        // Cut inside the format chunk of the ADPCM wave, where libsndfile reads the sample width.
         {"Truncated", [](const std::string& p) { fs::resize_file(p, 24); },
-         "Error in WAV file. No 'data' chunk marker."},
+         "Error in ADPCM WAV file. Invalid bit width."},
         {"Garbage",
          [](const std::string& p) {
              std::string bytes;
@@ -707,7 +718,8 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
         fault.make(path);
     }
     const auto seen = RunObserved([&](Observations& observed) {
-        ProgramRun& run = ProgramRun::Make(observed);
+        const auto owned = ProgramRun::Make(observed);
+        ProgramRun& run = *owned;
         run.program->Start();
         run.Settle(200);
         run.Click(run.f1().SpeedButton1);

@@ -2,7 +2,6 @@
 #include "MediaTestSupport.h"
 
 #include "platform/MediaPlayer.h"
-#include "ui/SoundCues.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -10,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,7 +38,7 @@ void WriteSound(const std::string& path, int format, int rate, int channels, sf_
 struct OpenFault {
     const char* name;
     std::function<void()> arrange; // makes the working directory faulty for "sound\p.wav"
-    const char* message;           // libsndfile's own text
+    std::string message;           // libsndfile's own text
 };
 
 void PrintTo(const OpenFault& fault, std::ostream* os) {
@@ -51,7 +49,6 @@ class MediaPlayerFaults : public ::testing::TestWithParam<OpenFault> {};
 
 TEST_P(MediaPlayerFaults, RaiseLibsndfilesMessageAndLeaveThePlayerClosed) {
     testsupport::WorkingDirectory wd;
-    mediatest::App();
     GetParam().arrange();
     MediaPlayer player;
     player.SetFileName("sound\\p.wav");
@@ -59,7 +56,7 @@ TEST_P(MediaPlayerFaults, RaiseLibsndfilesMessageAndLeaveThePlayerClosed) {
         player.Open();
         FAIL() << "Open succeeded";
     } catch (const MediaError& e) {
-        EXPECT_STREQ(e.what(), GetParam().message);
+        EXPECT_EQ(e.what(), GetParam().message);
     }
     EXPECT_FALSE(player.IsOpen());
     EXPECT_EQ(player.Frames(), 0);
@@ -80,36 +77,42 @@ const char* const kNotRecognised = "sound/p.wav: Format not recognised.";
 
 INSTANTIATE_TEST_SUITE_P(
     OpenFaults, MediaPlayerFaults,
-    ::testing::Values(OpenFault{"MissingFolder", [] {}, kNoSuchFile},
-                      OpenFault{"MissingFile", [] { std::filesystem::create_directory("sound"); },
-                                kNoSuchFile},
-                      OpenFault{"FileWhereTheFolderShouldBe", [] { WriteFile("sound", "not a folder"); },
-                                "sound/p.wav: System error : Not a directory."},
-                      OpenFault{"EmptyFile",
-                                [] {
-                                    std::filesystem::create_directory("sound");
-                                    WriteFile("sound/p.wav", "");
-                                },
-                                kNotRecognised},
-                      OpenFault{"TextFile",
-                                [] {
-                                    std::filesystem::create_directory("sound");
-                                    WriteFile("sound/p.wav",
-                                              "1\r\nThis is a question file, not a sound.\r\n");
-                                },
-                                kNotRecognised},
-                      OpenFault{"FolderNamedLikeTheFile",
-                                [] {
-                                    std::filesystem::create_directory("sound");
-                                    std::filesystem::create_directory("sound/p.wav");
-                                },
-                                kNotRecognised},
-                      OpenFault{"WaveWithoutData",
-                                [] {
-                                    std::filesystem::create_directory("sound");
-                                    WriteFile("sound/p.wav", HeaderWithoutData());
-                                },
-                                "sound/p.wav: Error in WAV file. No 'data' chunk marker."}),
+    ::testing::Values(
+        OpenFault{"MissingFolder", [] {}, kNoSuchFile},
+        OpenFault{"MissingFile", [] { std::filesystem::create_directory("sound"); }, kNoSuchFile},
+        OpenFault{"FileWhereTheFolderShouldBe", [] { WriteFile("sound", "not a folder"); },
+                  "sound/p.wav: System error : Not a directory."},
+        OpenFault{"EmptyFile",
+                  [] {
+                      std::filesystem::create_directory("sound");
+                      WriteFile("sound/p.wav", "");
+                  },
+                  kNotRecognised},
+        OpenFault{"TextFile",
+                  [] {
+                      std::filesystem::create_directory("sound");
+                      WriteFile("sound/p.wav", "1\r\nThis is a question file, not a sound.\r\n");
+                  },
+                  kNotRecognised},
+        OpenFault{"FolderNamedLikeTheFile",
+                  [] {
+                      std::filesystem::create_directory("sound");
+                      std::filesystem::create_directory("sound/p.wav");
+                  },
+                  kNotRecognised},
+        OpenFault{"WaveWithoutData",
+                  [] {
+                      std::filesystem::create_directory("sound");
+                      WriteFile("sound/p.wav", HeaderWithoutData());
+                  },
+                  "sound/p.wav: Error in WAV file. No 'data' chunk marker."},
+        // Found under another letter case: the fault of the file that is there, not "no such file".
+        OpenFault{"FaultyFileUnderAnotherCase",
+                  [] {
+                      std::filesystem::create_directory("Sound");
+                      WriteFile("Sound/P.WAV", "RIFF");
+                  },
+                  kNotRecognised}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(MediaPlayer, OpensAndDecodesADeliveredCue) {
@@ -120,10 +123,12 @@ TEST(MediaPlayer, OpensAndDecodesADeliveredCue) {
     player.Open();
     EXPECT_TRUE(player.IsOpen());
     EXPECT_FALSE(player.IsPlaying()); // opening alone plays nothing
-    EXPECT_EQ(player.SampleRate(), 22050);
+    EXPECT_EQ(player.SampleRate(), 44100);
     EXPECT_EQ(player.Channels(), 1);
-    EXPECT_EQ(player.Frames(), 66150);
-    EXPECT_EQ(player.Length(), std::chrono::milliseconds(3000));
+    // Three seconds, and the rest of its last blocks of ADPCM.
+    EXPECT_GE(player.Frames(), 3 * 44100);
+    EXPECT_LT(player.Frames(), 3 * 44100 + 2 * 2041);
+    EXPECT_EQ(player.Length(), std::chrono::milliseconds(player.Frames() * 1000 / 44100));
     player.Close();
     EXPECT_FALSE(player.IsOpen());
     EXPECT_EQ(player.Frames(), 0);
@@ -132,7 +137,6 @@ TEST(MediaPlayer, OpensAndDecodesADeliveredCue) {
 
 TEST(MediaPlayer, FindsFolderAndFileWithoutRegardToCase) {
     testsupport::WorkingDirectory wd;
-    mediatest::App();
     std::filesystem::create_directory("Sound");
     WriteSound("Sound/P.Wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 1000);
     MediaPlayer player;
@@ -160,7 +164,6 @@ class MediaPlayerFormats : public ::testing::TestWithParam<Format> {};
 // Whatever the file's encoding, it is decoded whole and keeps its rate and channels.
 TEST_P(MediaPlayerFormats, DecodeWholeFile) {
     testsupport::WorkingDirectory wd;
-    mediatest::App();
     const Format& f = GetParam();
     WriteSound("cue.wav", f.format, f.rate, f.channels, f.frames);
     MediaPlayer player;
@@ -179,36 +182,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Format{"FloatStereo", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 2, 50000},
                       // More than one read block, not a multiple of it.
                       Format{"LongPcm24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 48000, 1, 100001},
-                      Format{"NoFrames", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 0}),
+                      Format{"NoFrames", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 0},
+                      // More channels than a cue plays: mixed down, still the file's rate and length.
+                      Format{"FourChannels", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 4, 3000}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // A cue that fails after a good one leaves the player closed: the failed cue's step 1 released the old file.
 TEST(PlaySound, FailedCueAfterAGoodOneLeavesThePlayerClosed) {
     SoundFolder folder;
     MediaPlayer player;
-    ui::PlaySound(player, "sound\\y.wav");
+    platform::PlaySound(player, "sound\\y.wav");
     ASSERT_TRUE(player.IsOpen());
     std::filesystem::remove("sound/g.wav");
-    EXPECT_THROW(ui::PlaySound(player, "sound\\g.wav"), MediaError);
+    EXPECT_THROW(platform::PlaySound(player, "sound\\g.wav"), MediaError);
     EXPECT_FALSE(player.IsOpen());
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_EQ(player.FileName(), "sound\\g.wav");
     // The next cue tries again from the start.
-    ui::PlaySound(player, "sound\\y.wav");
+    platform::PlaySound(player, "sound\\y.wav");
     EXPECT_TRUE(player.IsOpen());
-}
-
-TEST(PlaySound, UsesTheRegisteredMainWindowPlayer) {
-    SoundFolder folder;
-    EXPECT_THROW(ui::PlaySound(ui::kRightCue), std::logic_error);
-    MediaPlayer main;
-    ui::SetMainWindowPlayer(&main);
-    ui::PlaySound(ui::kFiftyFiftyCue);
-    EXPECT_EQ(main.FileName(), "sound\\5050.wav");
-    EXPECT_TRUE(main.IsOpen());
-    EXPECT_EQ(main.Frames(), 16538);
-    ui::SetMainWindowPlayer(nullptr);
-    EXPECT_THROW(ui::PlaySound(ui::kRightCue), std::logic_error);
 }
 
 } // namespace

@@ -3,9 +3,8 @@
 
 #include "WorkingDirectory.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,56 +12,59 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace mediatest {
 
-// The players need a Qt application for the audio backend and its event loop for feeding the sink. It is
-// never destroyed: tearing it down among the exit-time statics races Qt's audio engine, as the program's own
-// application (destroyed at the end of main) does not.
-inline QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "media_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = new QCoreApplication(argc, argv);
-    return *app;
-}
-
-// Qt 6.4's PulseAudio engine is torn down by an exit handler that can crash while its second mainloop thread
-// still dispatches (seen about one run in ten). The tests end the process right after the last test instead,
-// with gtest's verdict as the exit status, so that the crash cannot turn a passing run into a failed one.
-class ExitBeforeQtTeardown : public ::testing::Environment {
+// What the process writes on its standard error while it lives.
+class CapturedStandardError {
   public:
-    void TearDown() override {
-        std::fflush(nullptr);
-        std::_Exit(::testing::UnitTest::GetInstance()->Passed() ? 0 : 1);
+    CapturedStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        std::FILE* file = std::tmpfile();
+        file_ = file;
+        dup2(fileno(file), STDERR_FILENO);
     }
-};
-inline const bool exitBeforeQtTeardown =
-    (::testing::AddGlobalTestEnvironment(new ExitBeforeQtTeardown), true);
+    ~CapturedStandardError() { Restore(); }
+    std::string Restore() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+            std::rewind(file_);
+            char buffer[4096];
+            while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file_)) {
+                text_.append(buffer, n);
+            }
+            std::fclose(file_);
+        }
+        return text_;
+    }
 
-// Turns the event loop until pred holds or timeout passes; returns whether pred held.
+  private:
+    int saved_ = -1;
+    std::FILE* file_ = nullptr;
+    std::string text_;
+};
+
+// Waits until pred holds or timeout passes; returns whether pred held.
 inline bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!pred()) {
         if (std::chrono::steady_clock::now() >= end) {
             return false;
         }
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
-}
-
-// Keeps the event loop turning for a while, so that the sinks are fed meanwhile.
-inline void Spin(std::chrono::milliseconds duration) {
-    WaitFor([] { return false; }, duration);
 }
 
 // A working directory with a folder "sound" holding copies of the delivered cue files.
 class SoundFolder : public testsupport::WorkingDirectory {
   public:
     SoundFolder() {
-        App();
         std::filesystem::create_directory("sound");
         for (const auto& entry : std::filesystem::directory_iterator(KORVELAN_SOUND_DIR)) {
             std::filesystem::copy_file(entry.path(),
@@ -88,5 +90,47 @@ inline bool RunCommand(const std::string& command, std::string* output = nullptr
     }
     return status == 0;
 }
+
+// A sink of this test program's own on the sound server, made the sink its new streams play on (PULSE_SINK),
+// so that what the program plays is heard on its monitor apart from what other tests play meanwhile. It is a
+// remapping of the server's default sink, not a null sink: a new null sink would take the place of the
+// server's stand-in output (module-always-sink unloads it), and every other program's streams with it.
+// Requires: no stream opened before it.
+class OwnSink {
+  public:
+    OwnSink() : name_("korvelan_test_" + std::to_string(getpid())) {
+        std::string master, index;
+        if (!RunCommand("pactl get-default-sink", &master) || master.empty()) {
+            problem_ = "no sound server answers";
+            return;
+        }
+        master = master.substr(0, master.find('\n'));
+        if (!RunCommand("pactl load-module module-remap-sink sink_name=" + name_ + " master=" + master,
+                        &index) ||
+            index.empty()) {
+            problem_ = "the server refused a sink remapped onto " + master;
+            return;
+        }
+        module_ = std::stoi(index);
+        setenv("PULSE_SINK", name_.c_str(), 1);
+    }
+    ~OwnSink() {
+        if (module_ >= 0) {
+            RunCommand("pactl unload-module " + std::to_string(module_));
+        }
+    }
+    OwnSink(const OwnSink&) = delete;
+    OwnSink& operator=(const OwnSink&) = delete;
+
+    bool Made() const { return module_ >= 0; }
+    // Why there is none: "no sound server answers", or what went wrong with a server that does.
+    const std::string& Problem() const { return problem_; }
+    std::string Monitor() const { return name_ + ".monitor"; }
+
+  private:
+    std::string name_;
+    int module_ = -1;
+    std::string problem_;
+};
 
 } // namespace mediatest

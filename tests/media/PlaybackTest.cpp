@@ -1,114 +1,215 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Real playback through the sound server that the environment names (the test command starts PulseAudio with
-// a null sink). The server is observed from outside with pactl, so these tests see what reached it.
+// a null sink), on a sink of this program's own. What reaches that sink is heard from its monitor, after the
+// mixing, so these tests see what a player would hear, and nothing that other tests play meanwhile.
 #include "MediaTestSupport.h"
+#include "SinkMonitor.h"
 
+#include "game/SoundCues.h"
 #include "platform/MediaPlayer.h"
-#include "ui/SoundCues.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <malloc.h>
+#include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVELAN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVELAN_ASAN 1
+#endif
+#endif
+#ifdef KORVELAN_ASAN
+// The sanitizer's own count of what the heap holds (its runtime has it; not every compiler ships the header).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
-using mediatest::RunCommand;
-using mediatest::WaitFor;
+using testsupport::SinkMonitor;
 using namespace std::chrono_literals;
 
-// Our streams on the server: sink inputs whose client is this process.
-int OurStreams() {
-    std::string out;
-    if (!RunCommand("pactl list sink-inputs", &out)) {
-        return -1;
+constexpr double kLow = 600;   // the main window's tone
+constexpr double kHigh = 1500; // the audience window's tone
+constexpr double kOther = 950; // the main window's next cue
+constexpr double kTop = 2100;  // the audience window's next cue
+constexpr double kHeard = 1500;
+
+// A cue of one steady tone at a quarter of the full scale, so that two of them mixed stay below clipping.
+void WriteTone(const std::string& path, double hz, double seconds) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<short> pcm(static_cast<std::size_t>(seconds * info.samplerate));
+    for (std::size_t i = 0; i < pcm.size(); ++i) {
+        pcm[i] =
+            static_cast<short>(8192 * std::sin(2 * M_PI * hz * static_cast<double>(i) / info.samplerate));
     }
-    const std::string mark = "application.process.id = \"" + std::to_string(getpid()) + "\"";
-    int count = 0;
-    for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1)) {
-        ++count;
-    }
-    return count;
+    sf_write_short(file, pcm.data(), static_cast<sf_count_t>(pcm.size()));
+    sf_close(file);
 }
 
-bool SinkRunning() {
-    std::string out;
-    return RunCommand("pactl list sinks short", &out) && out.find("RUNNING") != std::string::npos;
+// Bytes the heap holds now, whichever allocator serves it.
+long long HeapInUse() {
+#ifdef KORVELAN_ASAN
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
 }
+
+// Every cue of this program plays on a sink of its own, made before the first of them.
+mediatest::OwnSink* ownSink = nullptr;
+
+class OwnSinkEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override { ownSink = new mediatest::OwnSink; }
+    void TearDown() override {
+        delete ownSink;
+        ownSink = nullptr;
+    }
+};
+::testing::Environment* const ownSinkEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OwnSinkEnvironment);
 
 class Playback : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!RunCommand("pactl info")) {
-            GTEST_SKIP() << "no sound server answers";
+        // Skipped only without a server: one that answers but cannot be heard is a fault.
+        if (!ownSink->Made() && ownSink->Problem() == "no sound server answers") {
+            GTEST_SKIP() << ownSink->Problem();
         }
+        ASSERT_TRUE(ownSink->Made()) << ownSink->Problem();
+        ASSERT_TRUE(monitor_.Started()) << "nothing arrives from " << ownSink->Monitor();
+        WriteTone("sound/low.wav", kLow, 2.0);
+        WriteTone("sound/high.wav", kHigh, 2.0);
+        WriteTone("sound/other.wav", kOther, 2.0);
+        WriteTone("sound/top.wav", kTop, 2.0);
     }
+
+    // Waits until the last 50 ms that reached the sink hold the tones wanted: each one given as true loud,
+    // each one given as false silent. What reaches the monitor may lag behind what was sent, the more on a
+    // busy machine, so the state is waited for rather than read once. Returns "" when it came, else the
+    // levels last seen.
+    std::string WaitForTones(std::initializer_list<std::pair<double, bool>> want,
+                             std::chrono::milliseconds timeout = 1500ms) {
+        std::string seen;
+        const bool came = mediatest::WaitFor(
+            [&] {
+                const std::vector<double> block = monitor_.Last(SinkMonitor::kRate / 20);
+                bool match = true;
+                seen.clear();
+                for (const auto& [hz, loud] : want) {
+                    const double level = SinkMonitor::Level(block, hz);
+                    match = match && (loud ? level > kHeard : level < kHeard / 10);
+                    seen += std::to_string(static_cast<int>(hz)) + " Hz at " +
+                            std::to_string(static_cast<int>(level)) +
+                            (loud ? " (wanted); " : " (unwanted); ");
+                }
+                return match;
+            },
+            timeout);
+        return came ? std::string() : seen;
+    }
+
     mediatest::SoundFolder folder_;
+    SinkMonitor monitor_{ownSink->Monitor()};
 };
 
-TEST_F(Playback, CueReachesTheSinkAndIsConsumed) {
+TEST_F(Playback, DeliveredCueReachesTheSink) {
+    const std::int64_t from = monitor_.Frames();
     platform::MediaPlayer player;
-    ui::PlaySound(player, ui::kSuspenseCue);
+    platform::PlaySound(player, game::kSuspenseCue);
     EXPECT_TRUE(player.IsPlaying());
-    ASSERT_TRUE(
-        WaitFor([&] { return OurStreams() == 1 && SinkRunning() && player.ProcessedMicroseconds() > 0; }, 2s))
-        << "streams " << OurStreams() << ", processed " << player.ProcessedMicroseconds();
-    const auto before = player.ProcessedMicroseconds();
-    // The null sink takes audio in blocks, so consumption is seen over a longer while.
-    EXPECT_TRUE(WaitFor([&] { return player.ProcessedMicroseconds() > before; }, 2s));
+    const auto sound = monitor_.WaitForSound(from, 2s);
+    ASSERT_TRUE(sound.has_value()) << "nothing reached the sink";
+    // And it goes on: the suspense lasts three seconds.
+    EXPECT_TRUE(monitor_.WaitForSound(sound->frame + SinkMonitor::kRate / 2, 2s).has_value());
     EXPECT_TRUE(player.IsPlaying());
 }
 
-TEST_F(Playback, CueEndsAfterItsLengthAndReleasesItsStream) {
+TEST_F(Playback, CuePlaysToItsEndAndThePlayerStaysOpen) {
     platform::MediaPlayer player;
     const auto start = std::chrono::steady_clock::now();
-    ui::PlaySound(player, ui::kFiftyFiftyCue); // 0.75 s
-    ASSERT_TRUE(WaitFor([&] { return OurStreams() == 1; }, 2s));
-    EXPECT_TRUE(WaitFor([&] { return player.ProcessedMicroseconds() > 0; }, 2s));
-    EXPECT_TRUE(WaitFor([&] { return !player.IsPlaying(); }, 2s));
-    // Playing lasts the cue's length, whatever the server reports on the way.
+    platform::PlaySound(player, game::kFiftyFiftyCue); // 0.75 s
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_TRUE(mediatest::WaitFor([&] { return !player.IsPlaying(); }, 3s));
     EXPECT_GE(std::chrono::steady_clock::now() - start, player.Length());
     EXPECT_TRUE(player.IsOpen()); // a finished player stays open on its file
-    EXPECT_TRUE(WaitFor([&] { return OurStreams() == 0; }, 4s));
-    EXPECT_EQ(player.ProcessedMicroseconds(), 0);
+    const std::int64_t after = monitor_.Frames();
+    EXPECT_TRUE(monitor_.WaitForQuiet(after, SinkMonitor::kRate / 4, 2s));
 }
 
-TEST_F(Playback, NewCueCutsOffTheOneThatPlays) {
-    platform::MediaPlayer player;
-    ui::PlaySound(player, ui::kSuspenseCue);
-    ASSERT_TRUE(WaitFor([&] { return OurStreams() == 1 && player.ProcessedMicroseconds() > 0; }, 2s));
-    mediatest::Spin(300ms);
-    ui::PlaySound(player, ui::kBigRightCue);
-    EXPECT_EQ(player.FileName(), "sound\\y2.wav");
-    EXPECT_EQ(player.Frames(), 2.6 * 22050);
-    EXPECT_TRUE(player.IsPlaying());
-    // One stream, the new one, started from the beginning: the suspense stream is gone at once.
-    EXPECT_EQ(OurStreams(), 1);
-    EXPECT_LT(player.ProcessedMicroseconds(), 300000);
-}
-
-TEST_F(Playback, TwoPlayersSoundAtOnceIndependently) {
+TEST_F(Playback, TwoPlayersAreMixedAndNeitherStopsTheOther) {
     platform::MediaPlayer main, audience;
-    ui::PlaySound(main, ui::kSuspenseCue);
-    ui::PlaySound(audience, ui::kAudienceCue);
-    ASSERT_TRUE(WaitFor([&] { return OurStreams() == 2; }, 2s));
+    platform::PlaySound(main, "sound\\low.wav");
+    platform::PlaySound(audience, "sound\\high.wav");
+    EXPECT_EQ(WaitForTones({{kLow, true}, {kHigh, true}}), "") << "both cues at once";
+
+    // A new cue on the main player cuts off only the main player's cue.
+    platform::PlaySound(main, "sound\\other.wav");
+    EXPECT_EQ(WaitForTones({{kLow, false}, {kHigh, true}, {kOther, true}}), "")
+        << "the main window's next cue";
+
+    // And a new audience cue cuts off only the audience player's cue.
+    platform::PlaySound(audience, "sound\\top.wav");
+    EXPECT_EQ(WaitForTones({{kHigh, false}, {kOther, true}, {kTop, true}}), "")
+        << "the audience window's next cue";
     EXPECT_TRUE(main.IsPlaying());
     EXPECT_TRUE(audience.IsPlaying());
+}
 
-    // A new cue on the main player cuts off only the main player's cue ...
-    ui::PlaySound(main, ui::kRightCue);
-    EXPECT_TRUE(audience.IsPlaying());
-    EXPECT_EQ(OurStreams(), 2);
-    const auto audienceBefore = audience.ProcessedMicroseconds();
-    EXPECT_TRUE(WaitFor([&] { return audience.ProcessedMicroseconds() > audienceBefore; }, 2s));
+TEST_F(Playback, CloseCutsTheCueOff) {
+    platform::MediaPlayer player;
+    platform::PlaySound(player, "sound\\low.wav"); // two seconds
+    ASSERT_EQ(WaitForTones({{kLow, true}}), "");
+    player.Close();
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_FALSE(player.IsOpen());
+    // What was on its way to the monitor at the close has arrived half a second later at the latest; from
+    // there on silence for a second, where the uncut cue still had well over a second to play.
+    const std::int64_t closed = monitor_.Frames();
+    ASSERT_TRUE(monitor_.WaitForFrame(closed + 3 * SinkMonitor::kRate / 2, 3s));
+    const std::vector<double> after =
+        monitor_.Mono(closed + SinkMonitor::kRate / 2, closed + 3 * SinkMonitor::kRate / 2);
+    const auto loud = std::find_if(after.begin(), after.end(),
+                                   [](double x) { return std::abs(x) > SinkMonitor::kSilence; });
+    EXPECT_EQ(loud, after.end()) << "sound " << (SinkMonitor::kRate / 2 + (loud - after.begin()))
+                                 << " frames after the close";
+}
 
-    // ... and a new audience cue leaves the main player's one sounding.
-    const auto mainBefore = main.ProcessedMicroseconds();
-    ui::PlaySound(audience, ui::kAudienceCue);
-    EXPECT_TRUE(main.IsPlaying());
-    EXPECT_TRUE(WaitFor([&] { return main.ProcessedMicroseconds() > mainBefore; }, 2s));
-    EXPECT_EQ(OurStreams(), 2);
+// Every cue closes the one before it: its source is the player's one source again, its buffer is gone.
+TEST_F(Playback, ClosedCuesLeaveNoBufferOrSourceBehind) {
+    platform::MediaPlayer main, audience;
+    platform::PlaySound(main, "sound\\low.wav");
+    platform::PlaySound(audience, "sound\\high.wav");
+    main.Close();
+    audience.Close();
+    const long long before = HeapInUse();
+    // More cues than OpenAL has sources (256); the buffers of the closed ones, if kept, would be 600 of 176
+    // KB.
+    for (int i = 0; i < 300; ++i) {
+        platform::PlaySound(main, "sound\\low.wav");
+        platform::PlaySound(audience, "sound\\high.wav");
+    }
+    main.Close();
+    audience.Close();
+    EXPECT_LT(HeapInUse() - before, 4LL << 20);
+    platform::PlaySound(main, "sound\\other.wav");
+    EXPECT_EQ(WaitForTones({{kOther, true}}), "") << "the 601st cue";
 }
 
 } // namespace

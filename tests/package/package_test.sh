@@ -62,16 +62,18 @@ for deb in "$game_deb" "$tools_deb"; do
 done
 dpkg-deb -f "$game_deb" Section | grep -qx games || fail "the game is not in the section games"
 depends=$(dpkg-deb -f "$game_deb" Depends)
-for package in fonts-bpg-georgian fonts-dejavu-core libqt6widgets6 libsndfile1; do
+for package in fonts-bpg-georgian fonts-dejavu-core libqt6widgets6 libsndfile1 libopenal1; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "the game does not depend on $package: $depends"
 done
+[[ "$depends" != *multimedia* ]] || fail "the game still depends on Qt Multimedia: $depends"
+recommends=$(dpkg-deb -f "$game_deb" Recommends)
+[[ ", $recommends," == *", libpulse0"[\ ,]* ]] || fail "the game does not recommend libpulse0: $recommends"
 
 # Every file of the two packages, where Debian's policy puts games and their tools; nothing else.
 expected=$(sort <<EOF
 usr/bin/quiztool
 usr/games/korvelan
 usr/lib/games/korvelan/korvelan
-usr/lib/games/korvelan/libkorvelan_audio.so
 usr/share/applications/korvelan.desktop
 usr/share/doc/korvelan-tools/changelog.gz
 usr/share/doc/korvelan-tools/copyright

@@ -18,7 +18,5 @@ int main(int argc, char** argv) {
     platform::InstallGeorgianFont();
     QApplication::setQuitOnLastWindowClosed(false);
     testing::InitGoogleTest(&argc, argv);
-    const int status = RUN_ALL_TESTS();
-    std::fflush(nullptr);
-    std::_Exit(status); // skip Qt's audio teardown, which can crash at exit
+    return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Composes the game's seven sound cues and writes them as mono 16-bit PCM wave files at 22050 Hz.
+// Composes the game's seven sound cues and writes them as IMA ADPCM wave files at 44100 Hz: mono, and stereo
+// where the cue gains from width (the applause, the full chord of the big right answer).
 //
 //   soundgen OUTPUT_FOLDER
 //
@@ -19,12 +20,18 @@
 
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kNyquistGuard = 9500.0; // partials above this are left out: no aliasing, no harsh top
+constexpr double kNyquistGuard = 16000.0; // partials above this are left out: no aliasing, no harsh top
 
 using Track = std::vector<double>;
+
+// Two tracks, left and right, of the same length once finished.
+struct Stereo {
+    Track left;
+    Track right;
+};
 
 Track Silence(double seconds) {
     return Track(static_cast<std::size_t>(seconds * kRate + 0.5), 0.0);
@@ -249,17 +256,20 @@ Track Strings(double freq, double dur, double amp, double attack, double tremolo
     return out;
 }
 
-// Mono Freeverb-style room: eight damped combs in parallel, four allpasses in series.
-void Reverb(Track& t, double room, double damp, double wet, double tail) {
+// Freeverb-style room: eight damped combs in parallel, four allpasses in series. `spread` lengthens every
+// delay by that many samples: the right channel of a stereo room hears the same room from a little apart.
+void Reverb(Track& t, double room, double damp, double wet, double tail, int spread = 0) {
     t.resize(t.size() + Index(tail), 0.0);
+    // Delays in samples at 22050 Hz, scaled to the rate: the room keeps its size whatever the rate.
     static constexpr std::array<int, 8> combLen{558, 594, 638, 678, 711, 745, 778, 808};
     static constexpr std::array<int, 4> allLen{278, 220, 170, 112};
+    const int scale = kRate / 22050;
     std::vector<std::vector<double>> combs, alls;
     for (int n : combLen) {
-        combs.emplace_back(n, 0.0);
+        combs.emplace_back(static_cast<std::size_t>(n * scale + spread), 0.0);
     }
     for (int n : allLen) {
-        alls.emplace_back(n, 0.0);
+        alls.emplace_back(static_cast<std::size_t>(n * scale + spread), 0.0);
     }
     std::array<std::size_t, 8> ci{};
     std::array<std::size_t, 4> ai{};
@@ -286,9 +296,22 @@ void Reverb(Track& t, double room, double damp, double wet, double tail) {
     }
 }
 
+// The stereo room: the right channel's delays 23 samples (at 44.1 kHz) longer, as in Freeverb.
+void Reverb(Stereo& t, double room, double damp, double wet, double tail) {
+    Reverb(t.left, room, damp, wet, tail);
+    Reverb(t.right, room, damp, wet, tail, 23);
+}
+
+// Mixes src into dst at `at` seconds, placed by pan from -1 (left) to 1 (right) at constant power.
+void MixPanned(Stereo& dst, const Track& src, double at, double pan, double gain = 1.0) {
+    const double angle = (pan + 1) * kPi / 4;
+    MixInto(dst.left, src, at, gain * std::cos(angle) * std::sqrt(2.0));
+    MixInto(dst.right, src, at, gain * std::sin(angle) * std::sqrt(2.0));
+}
+
 // Cuts to `seconds`, removes DC, scales the peak to `peak` and adds short fades at both ends so that no cue
 // starts or stops with a click.
-void Finish(Track& t, double seconds, double peak) {
+void Shape(Track& t, double seconds) {
     t.resize(Index(seconds), 0.0);
     Filter(t, Biquad::Kind::HighPass, 30, 0.7); // no DC, no rumble below what a speaker plays
     const std::size_t fadeIn = Index(0.002), fadeOut = Index(0.06);
@@ -298,6 +321,10 @@ void Finish(Track& t, double seconds, double peak) {
     for (std::size_t i = 0; i < fadeOut && i < t.size(); ++i) {
         t[t.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(fadeOut);
     }
+}
+
+void Finish(Track& t, double seconds, double peak) {
+    Shape(t, seconds);
     double max = 0;
     for (double x : t) {
         max = std::max(max, std::abs(x));
@@ -305,6 +332,25 @@ void Finish(Track& t, double seconds, double peak) {
     if (max > 0) {
         for (double& x : t) {
             x *= peak / max;
+        }
+    }
+}
+
+// Finishes both channels alike: one peak over both, so the image keeps its balance.
+void Finish(Stereo& t, double seconds, double peak) {
+    Shape(t.left, seconds);
+    Shape(t.right, seconds);
+    double max = 0;
+    for (const Track* c : {&t.left, &t.right}) {
+        for (double x : *c) {
+            max = std::max(max, std::abs(x));
+        }
+    }
+    if (max > 0) {
+        for (Track* c : {&t.left, &t.right}) {
+            for (double& x : *c) {
+                x *= peak / max;
+            }
         }
     }
 }
@@ -363,26 +409,31 @@ Track RightAnswer() {
 
 // Bigger right answer: a timpani roll under three rising brass triplets, then a full C major chord with a
 // timpani hit, a cymbal crash and a glockenspiel arpeggio, in a larger room.
-Track BigRightAnswer() {
+Stereo BigRightAnswer() {
     Rng rng(0x7942);
-    Track t = Silence(2.6);
+    Stereo t{Silence(2.6), Silence(2.6)};
     for (int i = 0; i < 8; ++i) {
-        MixInto(t, Timpani(Note(43), 0.15 + 0.04 * i, 0.15, rng), i * 0.05);
+        MixPanned(t, Timpani(Note(43), 0.15 + 0.04 * i, 0.15, rng), i * 0.05, -0.2);
     }
     const std::array<std::array<int, 3>, 3> triplets{{{67, 71, 74}, {69, 72, 77}, {71, 74, 79}}};
+    const std::array<double, 3> tripletPan{-0.5, 0.0, 0.5};
     for (std::size_t i = 0; i < triplets.size(); ++i) {
         for (int midi : triplets[i]) {
-            MixInto(t, Brass({Note(midi), 0.09, 0.13, 0.01, 0.03, 1.3, 0, 0}), static_cast<double>(i) * 0.13);
+            MixPanned(t, Brass({Note(midi), 0.09, 0.13, 0.01, 0.03, 1.3, 0, 0}),
+                      static_cast<double>(i) * 0.13, tripletPan[i]);
         }
     }
-    for (int midi : {48, 55, 60, 64, 67, 72, 76, 79}) {
-        MixInto(t, Brass({Note(midi), 1.2, 0.13, 0.03, 0.25, 1.8, 0, 0.005}), 0.4);
+    // The full chord spread across the stage, low voices nearer the middle.
+    const std::array<int, 8> chord{48, 55, 60, 64, 67, 72, 76, 79};
+    const std::array<double, 8> chordPan{-0.15, 0.2, -0.4, 0.45, -0.6, 0.6, -0.75, 0.75};
+    for (std::size_t i = 0; i < chord.size(); ++i) {
+        MixPanned(t, Brass({Note(chord[i]), 1.2, 0.13, 0.03, 0.25, 1.8, 0, 0.005}), 0.4, chordPan[i]);
     }
-    MixInto(t, Timpani(Note(36), 1.0, 0.5, rng), 0.4);
-    MixInto(t, Cymbal(0.35, 0.7, rng), 0.4);
+    MixPanned(t, Timpani(Note(36), 1.0, 0.5, rng), 0.4, -0.2);
+    MixPanned(t, Cymbal(0.35, 0.7, rng), 0.4, 0.35);
     const int arpeggio[6] = {84, 88, 91, 96, 100, 103};
     for (int i = 0; i < 6; ++i) {
-        MixInto(t, Bell(Note(arpeggio[i]), 0.2, 0.3), 0.45 + 0.06 * i);
+        MixPanned(t, Bell(Note(arpeggio[i]), 0.2, 0.3), 0.45 + 0.06 * i, i % 2 == 0 ? -0.5 : 0.5);
     }
     Reverb(t, 0.86, 0.25, 1.0, 0.4);
     Finish(t, 2.6, 0.89);
@@ -488,18 +539,22 @@ void Talker(Track& t, Rng& rng, double loudness, const std::function<double(doub
 
 // Audience: a crowd murmur that swells and breaks into applause (hundreds of band-passed claps at random
 // moments, growing denser) with a few cheers, in a hall.
-Track Audience() {
+Stereo Audience() {
     Rng rng(0x2A11);
+    Rng place(0x2A12); // where each voice and clap sits, apart from what it is
+
     const double dur = 2.0;
-    Track t = Silence(dur);
+    Stereo t{Silence(dur), Silence(dur)};
     auto murmurLevel = [](double s) {
         return std::min(1.0, s / 0.25) * (s < 0.9 ? 0.6 + 0.5 * s : 1.05 - 0.4 * (s - 0.9));
     };
     for (int v = 0; v < 14; ++v) {
-        Talker(t, rng, 0.6, murmurLevel);
+        Track voice = Silence(dur);
+        Talker(voice, rng, 0.6, murmurLevel);
+        MixPanned(t, voice, 0.0, place.Range(-0.9, 0.9));
     }
     // Claps: density rises from nothing at 0.55 s to about 160 per second by 1.3 s.
-    Track claps = Silence(dur + 0.1);
+    Stereo claps{Silence(dur + 0.1), Silence(dur + 0.1)};
     for (double s = 0.55; s < dur;) {
         const double rate = 160 * std::min(1.0, (s - 0.5) / 0.8);
         s += -std::log(1 - rng.Unit()) / std::max(rate, 5.0);
@@ -511,9 +566,10 @@ Track Audience() {
             const double c = static_cast<double>(i) / kRate;
             clap[i] = band.Run(rng.Signed()) * std::exp(-c / decay) * std::min(1.0, c / 0.0008);
         }
-        MixInto(claps, clap, s, rng.Range(0.3, 1.0));
+        MixPanned(claps, clap, s, place.Range(-1.0, 1.0), rng.Range(0.3, 1.0));
     }
-    MixInto(t, claps, 0.0, 1.6);
+    MixInto(t.left, claps.left, 0.0, 1.6);
+    MixInto(t.right, claps.right, 0.0, 1.6);
     // Cheers: open "oh" vowels gliding up as the applause breaks.
     for (int v = 0; v < 4; ++v) {
         const double at = rng.Range(0.8, 1.2);
@@ -530,35 +586,49 @@ Track Audience() {
             const double src = (phase < 0.1 ? 1.0 : 0.0) + 0.1 * rng.Signed();
             cheer[i] = std::sin(kPi * c / 0.7) * (f1.Run(src) + 0.6 * f2.Run(src));
         }
-        MixInto(t, cheer, at, 0.35);
+        MixPanned(t, cheer, at, place.Range(-0.7, 0.7), 0.35);
     }
     Reverb(t, 0.8, 0.3, 0.8, 0.1);
     Finish(t, dur, 0.85);
     return t;
 }
 
-bool Write(const std::string& path, const Track& t) {
+// IMA ADPCM, four bits a sample: at 44.1 kHz the seven cues stay a few hundred kilobytes in all, and every
+// player's wave support decodes it.
+bool Write(const std::string& path, const Stereo& t) {
+    const bool stereo = !t.right.empty();
     SF_INFO info{};
     info.samplerate = kRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.channels = stereo ? 2 : 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr) {
         std::fprintf(stderr, "soundgen: %s: %s\n", path.c_str(), sf_strerror(nullptr));
         return false;
     }
     // Rounded, not dithered: dither noise would be random and the output must repeat exactly.
-    std::vector<short> pcm(t.size());
-    std::transform(t.begin(), t.end(), pcm.begin(), [](double x) {
+    const auto sample = [](double x) {
         return static_cast<short>(std::lround(std::clamp(x, -1.0, 1.0) * 32767.0));
-    });
-    const bool ok = sf_write_short(file, pcm.data(), static_cast<sf_count_t>(pcm.size())) ==
-                    static_cast<sf_count_t>(pcm.size());
+    };
+    std::vector<short> pcm;
+    for (std::size_t i = 0; i < t.left.size(); ++i) {
+        pcm.push_back(sample(t.left[i]));
+        if (stereo) {
+            pcm.push_back(sample(t.right[i]));
+        }
+    }
+    const sf_count_t frames = static_cast<sf_count_t>(t.left.size());
+    const bool ok = sf_writef_short(file, pcm.data(), frames) == frames;
     sf_close(file);
     if (!ok) {
         std::fprintf(stderr, "soundgen: %s: short write\n", path.c_str());
     }
     return ok;
+}
+
+// A mono cue: the left track alone.
+template <Track (*Compose)()> Stereo Mono() {
+    return {Compose(), {}};
 }
 
 } // namespace
@@ -569,9 +639,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    const std::pair<const char*, Track (*)()> cues[] = {
-        {"p.wav", Suspense},     {"y.wav", RightAnswer},    {"y2.wav", BigRightAnswer},
-        {"g2.wav", WrongAnswer}, {"g.wav", BigWrongAnswer}, {"5050.wav", Swoosh},
+    const std::pair<const char*, Stereo (*)()> cues[] = {
+        {"p.wav", Mono<Suspense>},     {"y.wav", Mono<RightAnswer>},    {"y2.wav", BigRightAnswer},
+        {"g2.wav", Mono<WrongAnswer>}, {"g.wav", Mono<BigWrongAnswer>}, {"5050.wav", Mono<Swoosh>},
         {"zali.wav", Audience},
     };
     bool ok = true;

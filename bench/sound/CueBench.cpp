@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Cues on the sound server's default sink, heard from its monitor (tests/support/SinkMonitor.h):
+//   - start latency: from PlaySound to the first frame louder than silence arriving from the monitor, over
+//     200 cues, each started from silence, every other one after a second of it (one cue before them opens
+//     the output and is reported alone);
+//   - cues played to their end: 1000 cues started back to back, each cut by the next after a random time
+//     (about half of them uncut); a cue counts when its tone is heard without a break from its first frame to
+//     its end or its cut.
+// Prints one line: "openal first_ms=... median_ms=... worst_ms=... silent=0|1 played=N/M".
+//
+// Usage: bench_sound [--cues N] [--latency-cues N]
+#include "SinkMonitor.h"
+#include "platform/MediaPlayer.h"
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::SinkMonitor;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr double kToneSeconds = 0.2;
+constexpr double kLowHz = 600;
+constexpr double kHighHz = 1500;
+constexpr std::int64_t kWindow = 220; // 5 ms of frames: the unit a tone is judged in
+constexpr double kHeard = 2000;       // tone level (of about 11,000 to 16,000) above which it is heard
+
+// A cue of one tone at half the full scale, loud from its first frames.
+bool WriteTone(const std::string& path, double hz) {
+    SF_INFO info{};
+    info.samplerate = SinkMonitor::kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr) {
+        return false;
+    }
+    std::vector<short> pcm(static_cast<std::size_t>(kToneSeconds * SinkMonitor::kRate));
+    for (std::size_t i = 0; i < pcm.size(); ++i) {
+        pcm[i] = static_cast<short>(
+            16384 * std::sin(2 * 3.14159265358979323846 * hz * static_cast<double>(i) / SinkMonitor::kRate));
+    }
+    sf_write_short(file, pcm.data(), static_cast<sf_count_t>(pcm.size()));
+    sf_close(file);
+    return true;
+}
+
+// What the player is driven through: the game's four-step cue and a close.
+struct Player {
+    std::function<void(const std::string&)> play;
+    std::function<void()> close;
+};
+
+struct Figures {
+    double firstMs = 0;
+    std::vector<double> latencyMs;
+    int played = 0;
+    int cues = 0;
+};
+
+// Start latency of one cue started from silence, after at least `idle` of it; negative when nothing was heard
+// within two seconds.
+double Latency(SinkMonitor& monitor, const Player& p, std::chrono::milliseconds idle) {
+    monitor.WaitForQuiet(monitor.Frames(), SinkMonitor::kRate / 20, 2s);
+    std::this_thread::sleep_for(idle);
+    const std::int64_t from = monitor.Frames();
+    const auto start = Clock::now();
+    p.play("bench/low.wav");
+    std::optional<SinkMonitor::Sound> sound;
+    while (!(sound = monitor.WaitForSound(from, 0ms)) && Clock::now() - start < 2s) {
+        std::this_thread::sleep_for(200us);
+    }
+    const double ms = sound ? std::chrono::duration<double, std::milli>(sound->at - start).count() : -1;
+    std::this_thread::sleep_for(20ms);
+    p.close();
+    return ms;
+}
+
+bool Heard(const std::vector<double>& window, double hz, double other) {
+    const double level = SinkMonitor::Level(window, hz);
+    return level > kHeard && level > 3 * SinkMonitor::Level(window, other);
+}
+
+// Whether cue i's tone sounds without a break from its first window to its end or its cut.
+bool PlayedToItsEnd(const SinkMonitor& monitor, std::int64_t start, std::int64_t cut, double hz,
+                    double other) {
+    const std::int64_t length = static_cast<std::int64_t>(kToneSeconds * SinkMonitor::kRate);
+    std::int64_t first = -1;
+    for (std::int64_t w = start; w < start + SinkMonitor::kRate; w += kWindow / 4) {
+        if (Heard(monitor.Mono(w, w + kWindow), hz, other)) {
+            first = w;
+            break;
+        }
+    }
+    if (first < 0) {
+        return false; // never heard
+    }
+    // A window's worth short of the end or the cut, where the next cue or the fade-out takes over.
+    const std::int64_t end = std::min(first + length, cut) - 2 * kWindow;
+    for (std::int64_t w = first; w + kWindow <= end; w += kWindow) {
+        if (!Heard(monitor.Mono(w, w + kWindow), hz, other)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Figures Measure(SinkMonitor& monitor, const Player& p, int latencyCues, int cues) {
+    Figures f;
+    f.firstMs = Latency(monitor, p, 0ms);
+    for (int i = 0; i < latencyCues; ++i) {
+        // Every other cue after a second of silence, as most cues of a game come: an output that rests while
+        // nothing plays has come to rest by then.
+        f.latencyMs.push_back(Latency(monitor, p, i % 2 == 0 ? 0ms : 1000ms));
+    }
+
+    std::mt19937 random(20001);
+    std::uniform_int_distribution<int> cutMs(100, 300); // the cue lasts 200 ms: about half are cut
+    monitor.WaitForQuiet(monitor.Frames(), SinkMonitor::kRate / 10, 2s);
+    std::vector<std::int64_t> starts;
+    for (int i = 0; i < cues; ++i) {
+        starts.push_back(monitor.Frames());
+        p.play(i % 2 == 0 ? "bench/low.wav" : "bench/high.wav");
+        std::this_thread::sleep_for(std::chrono::milliseconds(cutMs(random)));
+    }
+    starts.push_back(monitor.Frames());
+    std::this_thread::sleep_for(500ms);
+    p.close();
+    monitor.WaitForFrame(starts.back() + SinkMonitor::kRate, 3s);
+    for (int i = 0; i < cues; ++i) {
+        const bool low = i % 2 == 0;
+        f.played += PlayedToItsEnd(monitor, starts[static_cast<std::size_t>(i)],
+                                   starts[static_cast<std::size_t>(i) + 1], low ? kLowHz : kHighHz,
+                                   low ? kHighHz : kLowHz)
+                        ? 1
+                        : 0;
+    }
+    f.cues = cues;
+    return f;
+}
+
+void Report(const char* name, Figures f) {
+    std::sort(f.latencyMs.begin(), f.latencyMs.end());
+    const bool silent = !f.latencyMs.empty() && f.latencyMs.front() < 0;
+    const double median = f.latencyMs.empty() ? 0 : f.latencyMs[f.latencyMs.size() / 2];
+    const double worst = f.latencyMs.empty() ? 0 : f.latencyMs.back();
+    std::printf("%s first_ms=%.1f median_ms=%.1f worst_ms=%.1f silent=%d played=%d/%d\n", name, f.firstMs,
+                median, worst, silent ? 1 : 0, f.played, f.cues);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int cues = 1000;
+    int latencyCues = 200;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--cues") == 0 && i + 1 < argc) {
+            cues = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--latency-cues") == 0 && i + 1 < argc) {
+            latencyCues = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: bench_sound [--cues N] [--latency-cues N]\n");
+            return 2;
+        }
+    }
+
+    char folder[] = "/tmp/korvelan-bench-sound-XXXXXX";
+    if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
+        std::perror("bench_sound");
+        return 1;
+    }
+    std::filesystem::create_directory("bench");
+    if (!WriteTone("bench/low.wav", kLowHz) || !WriteTone("bench/high.wav", kHighHz)) {
+        std::fprintf(stderr, "bench_sound: cannot write the tones\n");
+        return 1;
+    }
+    int status = 0;
+    {
+        SinkMonitor monitor;
+        if (monitor.Started()) {
+            platform::MediaPlayer player;
+            const Player p{[&](const std::string& file) { platform::PlaySound(player, file); },
+                           [&] { player.Close(); }};
+            Report("openal", Measure(monitor, p, latencyCues, cues));
+        } else {
+            std::fprintf(stderr, "bench_sound: no sound server to measure on\n");
+            status = 1;
+        }
+    }
+    std::filesystem::remove_all(folder);
+    return status;
+}

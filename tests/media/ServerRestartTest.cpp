@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A sound server that goes away while the program runs and comes back (a desktop session's server
+// restarting): the cues in between are silent and report nothing, and the first cue after it is back is heard
+// again. The test runs a PulseAudio server of its own with a null sink, so it can stop and restart it.
+#include "MediaTestSupport.h"
+#include "SinkMonitor.h"
+
+#include "platform/MediaPlayer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::SinkMonitor;
+
+// A PulseAudio server whose one output is a null sink, listening on socket.
+class PrivateServer {
+  public:
+    explicit PrivateServer(std::string folder) : folder_(std::move(folder)) {}
+    ~PrivateServer() { Stop(); }
+
+    bool Start() {
+        const std::string load = "module-native-protocol-unix socket=" + Socket() + " auth-anonymous=1";
+        std::vector<std::string> args = {"pulseaudio",
+                                         "-n",
+                                         "--daemonize=no",
+                                         "--exit-idle-time=-1",
+                                         "--disallow-exit",
+                                         "--system=false",
+                                         "--use-pid-file=no",
+                                         "-L",
+                                         "module-null-sink",
+                                         "-L",
+                                         load};
+        std::vector<char*> argv;
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&pid_, "pulseaudio", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            pid_ = -1;
+            return false;
+        }
+        return mediatest::WaitFor([] { return mediatest::RunCommand("pactl info"); }, 5s);
+    }
+
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+    std::string Socket() const { return folder_ + "/native"; }
+
+  private:
+    std::string folder_;
+    pid_t pid_ = -1;
+};
+
+TEST(SoundServerRestart, CuesAreHeardAgainOnceTheServerIsBack) {
+    mediatest::SoundFolder folder;
+    const std::string here = std::filesystem::current_path().string();
+    std::filesystem::create_directory("runtime");
+    // The server and every client of this process (the players, pactl, parec) meet on this socket.
+    setenv("PULSE_RUNTIME_PATH", (here + "/runtime").c_str(), 1);
+    setenv("HOME", here.c_str(), 1);
+    PrivateServer server(here);
+    setenv("PULSE_SERVER", ("unix:" + server.Socket()).c_str(), 1);
+    if (!server.Start()) {
+        GTEST_SKIP() << "no PulseAudio server could be started";
+    }
+    mediatest::CapturedStandardError captured;
+    platform::MediaPlayer player;
+    {
+        SinkMonitor monitor;
+        ASSERT_TRUE(monitor.Started());
+        platform::PlaySound(player, "sound\\p.wav");
+        EXPECT_TRUE(monitor.WaitForSound(0, 2s).has_value()) << "not heard before the restart";
+    }
+
+    server.Stop();
+    std::this_thread::sleep_for(300ms);
+    // While it is gone: no error, at once.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NO_THROW(platform::PlaySound(player, "sound\\y.wav"));
+    EXPECT_NO_THROW(platform::PlaySound(player, "sound\\g.wav"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+
+    ASSERT_TRUE(server.Start());
+    SinkMonitor monitor;
+    ASSERT_TRUE(monitor.Started());
+    const std::int64_t from = monitor.Frames();
+    platform::PlaySound(player, "sound\\p.wav");
+    EXPECT_TRUE(monitor.WaitForSound(from, 2s).has_value()) << "not heard after the restart";
+    EXPECT_TRUE(player.IsPlaying());
+    // The lost server is told once, by the game's own line, and by nothing below it.
+    EXPECT_EQ(captured.Restore(), "No sound device or sound server answers: the game plays without sound.\n");
+}
+
+} // namespace
