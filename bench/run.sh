@@ -15,7 +15,7 @@
 # Usage: bench/run.sh [BUILD-DIR]     (default: build next to this folder's parent)
 # Environment: RUNS (start-up runs per program, default 9), IDLE_SECONDS (default 20), SKIP_BUILD=1 to measure
 # the programs as they are built without bringing them up to date first, SOUND=0 to leave out the sound cues
-# (about four minutes).
+# (about five minutes).
 set -euo pipefail
 
 here=$(cd "$(dirname "$(readlink -f "$0")")" && pwd)
@@ -126,8 +126,9 @@ echo "== benchmarks" >&2
 "$build/bench/ui/bench_board_painter" --benchmark_repetitions=5 --benchmark_format=json \
     >"$work/ladder.json" 2>/dev/null
 
-# The libraries the game loads at start and the label window does not (the sound machinery comes later, with the
-# first cue): preloaded into the label window, they show what loading them costs.
+# The libraries the game loads at start and the label window does not (the sound server's client comes later,
+# with the first cue): preloaded into the label window, they show what loading them costs, if anything more, as
+# preloaded libraries are searched first for every symbol the others look up.
 game_libs=$(comm -23 <(ldd "$game" | awk '$3 ~ /^\// { print $3 }' | sort) \
     <(ldd "$minimal" | awk '$3 ~ /^\// { print $3 }' | sort) | paste -sd: -)
 echo "game_extra_libs=$(tr ':' '\n' <<<"$game_libs" | grep -c .)" >>"$figures"

@@ -100,14 +100,19 @@ class OwnSink {
   public:
     OwnSink() : name_("korvelan_test_" + std::to_string(getpid())) {
         std::string master, index;
-        if (RunCommand("pactl get-default-sink", &master) && !master.empty() &&
-            RunCommand("pactl load-module module-remap-sink sink_name=" + name_ +
-                           " master=" + master.substr(0, master.find('\n')),
-                       &index) &&
-            !index.empty()) {
-            module_ = std::stoi(index);
-            setenv("PULSE_SINK", name_.c_str(), 1);
+        if (!RunCommand("pactl get-default-sink", &master) || master.empty()) {
+            problem_ = "no sound server answers";
+            return;
         }
+        master = master.substr(0, master.find('\n'));
+        if (!RunCommand("pactl load-module module-remap-sink sink_name=" + name_ + " master=" + master,
+                        &index) ||
+            index.empty()) {
+            problem_ = "the server refused a sink remapped onto " + master;
+            return;
+        }
+        module_ = std::stoi(index);
+        setenv("PULSE_SINK", name_.c_str(), 1);
     }
     ~OwnSink() {
         if (module_ >= 0) {
@@ -118,11 +123,14 @@ class OwnSink {
     OwnSink& operator=(const OwnSink&) = delete;
 
     bool Made() const { return module_ >= 0; }
+    // Why there is none: "no sound server answers", or what went wrong with a server that does.
+    const std::string& Problem() const { return problem_; }
     std::string Monitor() const { return name_ + ".monitor"; }
 
   private:
     std::string name_;
     int module_ = -1;
+    std::string problem_;
 };
 
 } // namespace mediatest
