@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -25,17 +26,19 @@
 namespace platform {
 namespace {
 
-// How long the output runs on after a cue's nominal end: what the server still holds of it plays out.
-constexpr std::chrono::milliseconds kRunMargin{500};
+// How long the output runs on after a cue's nominal end: the cue starts up to a mixing period late, and what
+// the server still holds of it plays out.
+constexpr std::chrono::milliseconds kRunMargin{200};
 
 } // namespace
 
 // The program's sound output: one OpenAL device with one context, shared by every player that has played on
 // it. It closes when the last of them lets go of it.
 //
-// OpenAL mixes without pause while its device runs, silence included: at the short periods that start a cue
-// quickly that costs about 3 % of a core for as long as the program runs. So the device is paused once the
-// last cue started on it has had time to end, and resumed by the next cue.
+// OpenAL mixes without pause while its device runs, silence included, and a cue started on a running device
+// waits behind the mixed silence the server already holds (some 15 ms). So the device rests while no cue
+// plays: paused, and reset, which gives it a fresh, empty stream on the server. A cue started on a resting
+// device is the first thing the new stream holds and sounds within 1 to 2 ms.
 class SoundOutput {
   public:
     // The output cues play on: the one opened last while it still works, else a new one; nullptr when no
@@ -49,21 +52,24 @@ class SoundOutput {
 
     void MakeCurrent() const noexcept;
 
-    // Runs the device (resuming it when it was paused) for at least the time given from now on.
-    void KeepRunning(std::chrono::milliseconds duration) noexcept;
+    // The player has started a cue that lasts the time given: the device runs (resuming if it rested) until
+    // then, with a margin for what the server still holds of it.
+    void Playing(const MediaPlayer* player, std::chrono::milliseconds length) noexcept;
+    // The player's cue is cut off: once no other cue plays, the device rests at once.
+    void Stopped(const MediaPlayer* player) noexcept;
 
   private:
     bool Connected() const noexcept;
-    void PauseWhenIdle();
+    void RestWhenIdle();
 
     ALCdevice* device_;
     ALCcontext* context_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::chrono::steady_clock::time_point runUntil_;
-    bool paused_ = false;
+    std::map<const MediaPlayer*, std::chrono::steady_clock::time_point> playing_; // each player's cue end
+    bool resting_ = false;
     bool ending_ = false;
-    std::thread pauser_; // pauses the device at runUntil_
+    std::thread rester_; // rests the device once the last cue has ended
 };
 
 namespace {
@@ -147,10 +153,8 @@ const ALCcontext* currentContext = nullptr; // what this program last made curre
 
 } // namespace
 
-// Runs for a margin from the start, so that the cue that opened the output finds it running.
 SoundOutput::SoundOutput(ALCdevice* device, ALCcontext* context)
-    : device_(device), context_(context), runUntil_(std::chrono::steady_clock::now() + kRunMargin),
-      pauser_([this] { PauseWhenIdle(); }) {}
+    : device_(device), context_(context), rester_([this] { RestWhenIdle(); }) {}
 
 SoundOutput::~SoundOutput() {
     {
@@ -158,7 +162,7 @@ SoundOutput::~SoundOutput() {
         ending_ = true;
     }
     changed_.notify_all();
-    pauser_.join();
+    rester_.join();
     if (currentContext == context_) {
         alcMakeContextCurrent(nullptr);
         currentContext = nullptr;
@@ -179,70 +183,166 @@ bool SoundOutput::Connected() const noexcept {
     return connected == ALC_TRUE;
 }
 
-void SoundOutput::KeepRunning(std::chrono::milliseconds duration) noexcept {
+void SoundOutput::Playing(const MediaPlayer* player, std::chrono::milliseconds length) noexcept {
     std::lock_guard lock(mutex_);
-    if (paused_) {
+    if (resting_) {
         alcDeviceResumeSOFT(device_);
-        paused_ = false;
+        resting_ = false;
     }
-    runUntil_ = std::max(runUntil_, std::chrono::steady_clock::now() + duration);
+    try {
+        playing_[player] = std::chrono::steady_clock::now() + length + kRunMargin;
+    } catch (...) {
+        // Out of memory: the device then rests with the other players' cues, cutting this one short.
+    }
     changed_.notify_all();
 }
 
-void SoundOutput::PauseWhenIdle() {
+void SoundOutput::Stopped(const MediaPlayer* player) noexcept {
+    std::lock_guard lock(mutex_);
+    if (playing_.erase(player) != 0) {
+        changed_.notify_all();
+    }
+}
+
+void SoundOutput::RestWhenIdle() {
     std::unique_lock lock(mutex_);
     while (!ending_) {
-        if (paused_) {
+        const auto now = std::chrono::steady_clock::now();
+        std::erase_if(playing_, [now](const auto& cue) { return cue.second <= now; });
+        if (resting_) {
             changed_.wait(lock);
-        } else if (changed_.wait_until(lock, runUntil_) == std::cv_status::timeout &&
-                   std::chrono::steady_clock::now() >= runUntil_ && !ending_) {
+        } else if (!playing_.empty()) {
+            const auto last =
+                std::max_element(playing_.begin(), playing_.end(), [](const auto& a, const auto& b) {
+                    return a.second < b.second;
+                })->second;
+            changed_.wait_until(lock, last);
+        } else {
+            // Resetting drops the silence the server holds, so that the next cue is heard at once.
             alcDevicePauseSOFT(device_);
-            paused_ = true;
+            alcResetDeviceSOFT(device_, nullptr);
+            resting_ = true;
         }
     }
 }
 
+namespace {
+
+// Opens the default device and a context on it, quietly; nullptr when none opens.
+std::shared_ptr<SoundOutput> OpenOutput() noexcept {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    {
+        QuietStandardError quiet;
+        device = alcOpenDevice(nullptr);
+        context = device != nullptr ? alcCreateContext(device, nullptr) : nullptr;
+    }
+    if (context == nullptr) {
+        if (device != nullptr) {
+            alcCloseDevice(device);
+        }
+        return nullptr;
+    }
+    try {
+        return std::make_shared<SoundOutput>(device, context);
+    } catch (...) {
+        alcDestroyContext(context);
+        alcCloseDevice(device);
+        return nullptr;
+    }
+}
+
+// The output opened ahead of the first cue, on a thread of its own, until a cue takes it over. OpenAL reads
+// its environment at its first call: that environment is set before the thread starts and taken back when
+// it has been joined, so that no other thread's reading of the environment meets a change.
+class Preparation {
+  public:
+    ~Preparation() { Finish(); }
+
+    void Start() {
+        if (started_) {
+            return;
+        }
+        started_ = true;
+        environment_.emplace();
+        try {
+            thread_ = std::thread([this] { output_ = OpenOutput(); });
+        } catch (...) {
+            environment_.reset(); // no thread: the first cue opens the output itself
+        }
+    }
+
+    bool Started() const { return started_; }
+
+    // Waits for the opening to finish; the output it opened, nullptr when none opened or it was taken.
+    std::shared_ptr<SoundOutput> Take() {
+        Finish();
+        return std::move(output_);
+    }
+
+  private:
+    void Finish() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        environment_.reset();
+    }
+
+    bool started_ = false;
+    std::optional<OpenAlEnvironment> environment_;
+    std::thread thread_;
+    std::shared_ptr<SoundOutput> output_;
+};
+
+Preparation& ThePreparation() {
+    static Preparation preparation;
+    return preparation;
+}
+
+} // namespace
+
 std::shared_ptr<SoundOutput> SoundOutput::Current() noexcept {
     static std::weak_ptr<SoundOutput> current;
     static bool toldSilent = false;
+    if (ThePreparation().Started()) {
+        if (auto prepared = ThePreparation().Take()) {
+            current = prepared;
+            prepared->MakeCurrent();
+            return prepared;
+        }
+    }
     if (auto output = current.lock(); output && output->Connected()) {
         output->MakeCurrent();
         return output;
     }
     // No cue has opened a device yet, or the one there was is lost: the server went away. A lost device never
     // comes back in OpenAL, so a new one is opened; the players of the old one release it at their next cue.
-    ALCdevice* device = nullptr;
+    std::shared_ptr<SoundOutput> output;
     {
-        static bool firstCall = true;
         std::optional<OpenAlEnvironment> environment;
-        if (firstCall) {
-            firstCall = false;
-            environment.emplace();
+        if (!ThePreparation().Started()) {
+            static bool firstCall = true;
+            if (firstCall) {
+                firstCall = false;
+                environment.emplace();
+            }
         }
-        QuietStandardError quiet;
-        device = alcOpenDevice(nullptr);
+        output = OpenOutput();
     } // OpenAL has read its environment by now
-    ALCcontext* context = device != nullptr ? alcCreateContext(device, nullptr) : nullptr;
-    if (context == nullptr) {
-        if (device != nullptr) {
-            alcCloseDevice(device);
-        }
+    if (!output) {
         if (!toldSilent) {
             toldSilent = true;
             std::fputs("No sound device or sound server answers: the game plays without sound.\n", stderr);
         }
         return nullptr;
     }
-    try {
-        auto output = std::make_shared<SoundOutput>(device, context);
-        output->MakeCurrent();
-        current = output;
-        return output;
-    } catch (...) {
-        alcDestroyContext(context);
-        alcCloseDevice(device);
-        return nullptr;
-    }
+    output->MakeCurrent();
+    current = output;
+    return output;
+}
+
+void PrepareSoundOutput() {
+    ThePreparation().Start();
 }
 
 namespace {
@@ -296,6 +396,7 @@ void MediaPlayer::ReleaseOutput() noexcept {
         alDeleteSources(1, &source_);
         source_ = 0;
     }
+    output_->Stopped(this);
     if (buffer_ != 0) {
         alDeleteBuffers(1, &buffer_);
         buffer_ = 0;
@@ -310,6 +411,7 @@ void MediaPlayer::Close() noexcept {
             alSourceStop(source_);
             alSourcei(source_, AL_BUFFER, 0);
         }
+        output_->Stopped(this);
         if (buffer_ != 0) {
             alDeleteBuffers(1, &buffer_);
             buffer_ = 0;
@@ -417,10 +519,10 @@ void MediaPlayer::Play() noexcept {
             return;
         }
     }
-    // The device runs until the cue has had time to end, with a margin for what the server still holds.
-    output_->KeepRunning(Length() + kRunMargin);
+    // Started before the device resumes, so that a resting device's new stream begins with the cue.
     alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_));
     alSourcePlay(source_);
+    output_->Playing(this, Length());
 }
 
 bool MediaPlayer::IsPlaying() const {

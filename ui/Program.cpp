@@ -5,6 +5,7 @@
 #include "platform/ConfirmPrompt.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/GameTimer.h"
+#include "platform/MediaPlayer.h"
 #include "platform/NamePrompt.h"
 #include "quizdata/ResultsTable.h"
 #include "quizdata/TextFile.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QIcon>
+#include <QTimer>
 
 namespace ui {
 
@@ -124,6 +126,8 @@ void Program::Start() {
         store->resize(form1_->size());
     }
     form1_->show();
+    // Once the event loop runs: the first cue then finds the sound output open.
+    QTimer::singleShot(0, [] { platform::PrepareSoundOutput(); });
 }
 
 void Program::SpeedButton3Click() {

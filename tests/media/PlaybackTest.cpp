@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -151,6 +152,12 @@ TEST_F(Playback, CuePlaysToItsEndAndThePlayerStaysOpen) {
     EXPECT_TRUE(player.IsOpen()); // a finished player stays open on its file
     const std::int64_t after = monitor_.Frames();
     EXPECT_TRUE(monitor_.WaitForQuiet(after, SinkMonitor::kRate / 4, 2s));
+
+    // The output has come to rest by then; the next cue wakes it.
+    std::this_thread::sleep_for(500ms);
+    const std::int64_t again = monitor_.Frames();
+    platform::PlaySound(player, "sound\\low.wav");
+    EXPECT_TRUE(monitor_.WaitForSound(again, 2s).has_value()) << "the cue after the output rested";
 }
 
 TEST_F(Playback, TwoPlayersAreMixedAndNeitherStopsTheOther) {
@@ -169,6 +176,13 @@ TEST_F(Playback, TwoPlayersAreMixedAndNeitherStopsTheOther) {
     EXPECT_EQ(WaitForTones({{kHigh, false}, {kOther, true}, {kTop, true}}), "")
         << "the audience window's next cue";
     EXPECT_TRUE(main.IsPlaying());
+    EXPECT_TRUE(audience.IsPlaying());
+
+    // Closing one player leaves the other sounding: the output rests only once no cue plays.
+    main.Close();
+    EXPECT_EQ(WaitForTones({{kOther, false}, {kTop, true}}), "") << "the main window's cue closed";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(WaitForTones({{kTop, true}}, 100ms), "") << "the audience window's cue, a while later";
     EXPECT_TRUE(audience.IsPlaying());
 }
 
