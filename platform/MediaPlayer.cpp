@@ -150,6 +150,7 @@ class OpenAlEnvironment {
 };
 
 const ALCcontext* currentContext = nullptr; // what this program last made current
+bool openedByACue = false;                  // whether a cue has opened an output itself
 
 } // namespace
 
@@ -259,8 +260,9 @@ class Preparation {
   public:
     ~Preparation() { Finish(); }
 
+    // Does nothing once begun, or once a cue has opened an output itself: there is one already.
     void Start() {
-        if (started_) {
+        if (started_ || openedByACue) {
             return;
         }
         started_ = true;
@@ -320,13 +322,10 @@ std::shared_ptr<SoundOutput> SoundOutput::Current() noexcept {
     std::shared_ptr<SoundOutput> output;
     {
         std::optional<OpenAlEnvironment> environment;
-        if (!ThePreparation().Started()) {
-            static bool firstCall = true;
-            if (firstCall) {
-                firstCall = false;
-                environment.emplace();
-            }
+        if (!ThePreparation().Started() && !openedByACue) {
+            environment.emplace();
         }
+        openedByACue = true;
         output = OpenOutput();
     } // OpenAL has read its environment by now
     if (!output) {

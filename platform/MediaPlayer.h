@@ -89,7 +89,8 @@ class MediaPlayer {
 };
 
 // Opens the program's sound output on a thread of its own, so that the first cue need not wait the 30 to 80
-// ms that opening takes; the first cue waits for it if it is not done yet. Calling it again does nothing.
+// ms that opening takes; the first cue waits for it if it is not done yet. Calling it again, or after a cue
+// has opened the output, does nothing.
 // Meanwhile the standard error is quiet: the libraries below OpenAL print at a failed attempt.
 void PrepareSoundOutput();
 
