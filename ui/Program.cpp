@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QIcon>
-#include <QTimer>
 
 namespace ui {
 
@@ -68,7 +67,12 @@ void Program::WireMainWindow() {
     }
 
     f.onFormShow = Guarded([this] { flow_.FormShow(); });
-    f.onFirstFrame = [this] { Secondary(); };
+    // What the first frame does not show comes right after it: the other windows, and the sound output, so
+    // that the first cue finds it open.
+    f.onFirstFrame = [this] {
+        Secondary();
+        platform::PrepareSoundOutput();
+    };
     f.onFormClose = [this] { flow_.FormClose(); };
     f.onFormCloseFailed = [this] { return flow_.FormCloseFailed(); };
     f.onNewGame = Guarded([this] { flow_.SpeedButton1Click(); });
@@ -126,8 +130,6 @@ void Program::Start() {
         store->resize(form1_->size());
     }
     form1_->show();
-    // Once the event loop runs: the first cue then finds the sound output open.
-    QTimer::singleShot(0, [] { platform::PrepareSoundOutput(); });
 }
 
 void Program::SpeedButton3Click() {
