@@ -5,7 +5,6 @@
 #include "platform/ConfirmPrompt.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/GameTimer.h"
-#include "platform/MediaPlayer.h"
 #include "platform/NamePrompt.h"
 #include "quizdata/ResultsTable.h"
 #include "quizdata/TextFile.h"
@@ -19,7 +18,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
 
 namespace ui {
 
@@ -110,8 +108,6 @@ void Program::Wire() {
 
 void Program::Start() {
     form1_->show();
-    // Once the event loop runs: the first cue then finds the sound output open.
-    QTimer::singleShot(0, [] { platform::PrepareSoundOutput(); });
 }
 
 void Program::SpeedButton3Click() {
