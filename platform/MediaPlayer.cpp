@@ -150,7 +150,6 @@ class OpenAlEnvironment {
 };
 
 const ALCcontext* currentContext = nullptr; // what this program last made current
-bool openedByACue = false;                  // whether a cue has opened an output itself
 
 } // namespace
 
@@ -253,66 +252,11 @@ std::shared_ptr<SoundOutput> OpenOutput() noexcept {
     }
 }
 
-// The output opened ahead of the first cue, on a thread of its own, until a cue takes it over. OpenAL reads
-// its environment at its first call: that environment is set before the thread starts and taken back when
-// it has been joined, so that no other thread's reading of the environment meets a change.
-class Preparation {
-  public:
-    ~Preparation() { Finish(); }
-
-    // Does nothing once begun, or once a cue has opened an output itself: there is one already.
-    void Start() {
-        if (started_ || openedByACue) {
-            return;
-        }
-        started_ = true;
-        environment_.emplace();
-        try {
-            thread_ = std::thread([this] { output_ = OpenOutput(); });
-        } catch (...) {
-            environment_.reset(); // no thread: the first cue opens the output itself
-        }
-    }
-
-    bool Started() const { return started_; }
-
-    // Waits for the opening to finish; the output it opened, nullptr when none opened or it was taken.
-    std::shared_ptr<SoundOutput> Take() {
-        Finish();
-        return std::move(output_);
-    }
-
-  private:
-    void Finish() {
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-        environment_.reset();
-    }
-
-    bool started_ = false;
-    std::optional<OpenAlEnvironment> environment_;
-    std::thread thread_;
-    std::shared_ptr<SoundOutput> output_;
-};
-
-Preparation& ThePreparation() {
-    static Preparation preparation;
-    return preparation;
-}
-
 } // namespace
 
 std::shared_ptr<SoundOutput> SoundOutput::Current() noexcept {
     static std::weak_ptr<SoundOutput> current;
     static bool toldSilent = false;
-    if (ThePreparation().Started()) {
-        if (auto prepared = ThePreparation().Take()) {
-            current = prepared;
-            prepared->MakeCurrent();
-            return prepared;
-        }
-    }
     if (auto output = current.lock(); output && output->Connected()) {
         output->MakeCurrent();
         return output;
@@ -321,11 +265,12 @@ std::shared_ptr<SoundOutput> SoundOutput::Current() noexcept {
     // comes back in OpenAL, so a new one is opened; the players of the old one release it at their next cue.
     std::shared_ptr<SoundOutput> output;
     {
+        static bool firstCall = true;
         std::optional<OpenAlEnvironment> environment;
-        if (!ThePreparation().Started() && !openedByACue) {
+        if (firstCall) {
+            firstCall = false;
             environment.emplace();
         }
-        openedByACue = true;
         output = OpenOutput();
     } // OpenAL has read its environment by now
     if (!output) {
@@ -338,10 +283,6 @@ std::shared_ptr<SoundOutput> SoundOutput::Current() noexcept {
     output->MakeCurrent();
     current = output;
     return output;
-}
-
-void PrepareSoundOutput() {
-    ThePreparation().Start();
 }
 
 namespace {

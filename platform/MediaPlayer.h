@@ -23,9 +23,9 @@ class MediaError : public AppError {
 
 // A hidden player of wave files: closed, or open on one file that it plays or has finished. The whole file is
 // decoded into memory on Open; Play hands it to OpenAL as one buffer and returns at once, and OpenAL's own
-// mixing thread plays it. The players of a program share one output device, opened ahead by
-// PrepareSoundOutput or else by the first cue that plays, and sound at the same time, mixed. The device
-// rests while no cue plays, and a cue started on it sounds within a few milliseconds.
+// mixing thread plays it. The players of a program share one output device, opened by the first cue that
+// plays, and sound at the same time, mixed. The device rests while no cue plays, and a cue started on it
+// sounds within a few milliseconds.
 //
 // Without a sound device or server the players stay silent and report nothing; the program says so once on
 // its standard error. A device that goes away while the program runs (the sound server restarting) is opened
@@ -87,12 +87,6 @@ class MediaPlayer {
     unsigned source_ = 0;                 // the player's OpenAL source, made on its first Play
     unsigned buffer_ = 0;                 // the open file's OpenAL buffer, made on its first Play
 };
-
-// Opens the program's sound output on a thread of its own, so that the first cue need not wait the 30 to 80
-// ms that opening takes; the first cue waits for it if it is not done yet. Calling it again, or after a cue
-// has opened the output, does nothing.
-// Meanwhile the standard error is quiet: the libraries below OpenAL print at a failed attempt.
-void PrepareSoundOutput();
 
 // Starts the cue file on player, the four steps of a cue: closes it (cutting off what it plays), sets the
 // file name, opens the file and starts playing, returning at once. Throws MediaError when the file cannot be

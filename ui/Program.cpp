@@ -5,7 +5,6 @@
 #include "platform/ConfirmPrompt.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/GameTimer.h"
-#include "platform/MediaPlayer.h"
 #include "platform/NamePrompt.h"
 #include "quizdata/ResultsTable.h"
 #include "quizdata/TextFile.h"

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cues on the sound server's default sink, heard from its monitor (tests/support/SinkMonitor.h):
 //   - start latency: from PlaySound to the first frame louder than silence arriving from the monitor, over
-//     200 cues, each started from silence, every other one after a second of it; one cue before them is
-//     reported alone: the first, a second after the output was prepared as the game prepares it at start
-//     (or, with --cold, the cue that opens the output itself);
+//     200 cues, each started from silence, every other one after a second of it (one cue before them opens
+//     the output and is reported alone);
 //   - cues played to their end: 1000 cues started back to back, each cut by the next after a random time
 //     (about half of them uncut); a cue counts when its tone is heard without a break from its first frame to
 //     its end or its cut.
 // Prints one line: "openal first_ms=... median_ms=... worst_ms=... silent=0|1 played=N/M".
 //
-// Usage: bench_sound [--cues N] [--latency-cues N] [--cold]
+// Usage: bench_sound [--cues N] [--latency-cues N]
 #include "SinkMonitor.h"
 #include "platform/MediaPlayer.h"
 
@@ -170,16 +169,13 @@ void Report(const char* name, Figures f) {
 int main(int argc, char** argv) {
     int cues = 1000;
     int latencyCues = 200;
-    bool cold = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--cues") == 0 && i + 1 < argc) {
             cues = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--latency-cues") == 0 && i + 1 < argc) {
             latencyCues = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--cold") == 0) {
-            cold = true;
         } else {
-            std::fprintf(stderr, "usage: bench_sound [--cues N] [--latency-cues N] [--cold]\n");
+            std::fprintf(stderr, "usage: bench_sound [--cues N] [--latency-cues N]\n");
             return 2;
         }
     }
@@ -198,15 +194,10 @@ int main(int argc, char** argv) {
     {
         SinkMonitor monitor;
         if (monitor.Started()) {
-            if (!cold) {
-                // The game's first cue comes with the first answer chosen, seconds after the start.
-                platform::PrepareSoundOutput();
-                std::this_thread::sleep_for(1s);
-            }
             platform::MediaPlayer player;
             const Player p{[&](const std::string& file) { platform::PlaySound(player, file); },
                            [&] { player.Close(); }};
-            Report(cold ? "openal-cold" : "openal", Measure(monitor, p, latencyCues, cues));
+            Report("openal", Measure(monitor, p, latencyCues, cues));
         } else {
             std::fprintf(stderr, "bench_sound: no sound server to measure on\n");
             status = 1;
