@@ -66,12 +66,7 @@ void Program::WireMainWindow() {
     }
 
     f.onFormShow = Guarded([this] { flow_.FormShow(); });
-    // What the first frame does not show comes right after it: the other windows, and the sound output, so
-    // that the first cue finds it open.
-    f.onFirstFrame = [this] {
-        Secondary();
-        platform::PrepareSoundOutput();
-    };
+    f.onFirstFrame = [this] { Secondary(); };
     f.onFormClose = [this] { flow_.FormClose(); };
     f.onFormCloseFailed = [this] { return flow_.FormCloseFailed(); };
     f.onNewGame = Guarded([this] { flow_.SpeedButton1Click(); });
