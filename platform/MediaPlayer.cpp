@@ -52,9 +52,10 @@ class SoundOutput {
 
     void MakeCurrent() const noexcept;
 
-    // The player has started a cue that lasts the time given: the device runs (resuming if it rested) until
-    // then, with a margin for what the server still holds of it.
-    void Playing(const MediaPlayer* player, std::chrono::milliseconds length) noexcept;
+    // Starts the player's cue on its source, the buffer set: the device runs (resuming if it rested) until
+    // the cue has had time to end, with a margin for what the server still holds of it. Never while the
+    // device is being rested: a reset then would drop what was mixed of the cue's beginning.
+    void Play(const MediaPlayer* player, ALuint source, std::chrono::milliseconds length) noexcept;
     // The player's cue is cut off: once no other cue plays, the device rests at once.
     void Stopped(const MediaPlayer* player) noexcept;
 
@@ -183,8 +184,10 @@ bool SoundOutput::Connected() const noexcept {
     return connected == ALC_TRUE;
 }
 
-void SoundOutput::Playing(const MediaPlayer* player, std::chrono::milliseconds length) noexcept {
+void SoundOutput::Play(const MediaPlayer* player, ALuint source, std::chrono::milliseconds length) noexcept {
     std::lock_guard lock(mutex_);
+    // Started before the device resumes, so that a resting device's new stream begins with the cue.
+    alSourcePlay(source);
     if (resting_) {
         alcDeviceResumeSOFT(device_);
         resting_ = false;
@@ -459,10 +462,8 @@ void MediaPlayer::Play() noexcept {
             return;
         }
     }
-    // Started before the device resumes, so that a resting device's new stream begins with the cue.
     alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_));
-    alSourcePlay(source_);
-    output_->Playing(this, Length());
+    output_->Play(this, source_, Length());
 }
 
 bool MediaPlayer::IsPlaying() const {
