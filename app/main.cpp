@@ -5,6 +5,7 @@
 #include "ui/Program.h"
 
 int main(int argc, char** argv) {
+    platform::StartReadingFontConfiguration();
     platform::GameApplication app(argc, argv);
     // Before any widget resolves a font: "Geo_Times" must already stand for a Georgian serif.
     platform::InstallGeorgianFont();

@@ -244,10 +244,10 @@ floor_ms, _ = median_of("minimal", "painted_ms")
 game_map, _ = median_of("game", "mapped_ms")
 floor_map, _ = median_of("minimal", "mapped_ms")
 rows.append((f"Start-up to first painted frame (ms, median of {n})", f"{game_ms:.1f}",
-             f"{floor_ms:.1f} (label window)", f"{game_ms / floor_ms:.2f}x", "≤ 1.5x",
-             verdict(game_ms / floor_ms <= 1.5)))
+             f"{floor_ms:.1f} (label window)", f"{game_ms / floor_ms:.2f}x", "≤ 1.3x",
+             verdict(game_ms / floor_ms <= 1.3)))
 rows.append(("  of which until the window is mapped (ms)", f"{game_map:.1f}", f"{floor_map:.1f}",
-             f"{game_map / floor_map:.2f}x", "", ""))
+             f"{game_map / floor_map:.2f}x", "≤ 1.2x", verdict(game_map / floor_map <= 1.2)))
 libs_ms, _ = median_of("minimal_libs", "painted_ms")
 rows.append((f"  the label window loading the game's {fig['game_extra_libs']:g} extra libraries (ms)",
              f"{libs_ms:.1f}", f"{floor_ms:.1f}", f"{libs_ms / floor_ms:.2f}x", "", ""))

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <string>
 
@@ -15,12 +16,23 @@ namespace platform {
 QString ToDisplay(const std::string& georgianPs);
 std::string FromDisplay(const QString& shown);
 
-// Call first in main, before any font or widget resolves a family: makes "Geo_Times" resolve to an installed
-// Georgian serif unless the real family is present.
+// Call first in main, before the application object exists: starts reading the system's font configuration
+// (fontconfig's, some fifty files) on a thread of its own, so that it is read while Qt connects to the
+// display instead of after. InstallGeorgianFont waits for it; without this call Qt reads it then itself.
+void StartReadingFontConfiguration();
+
+// Call first in main after the application object, before any font or widget resolves a family: makes
+// "Geo_Times" resolve to an installed Georgian serif unless the real family is present, and starts filling
+// Qt's font database on a thread of its own.
 void InstallGeorgianFont();
 
 // True when the real "Geo_Times" family is installed.
 bool HasNativeGeoTimes();
+
+// The families the game's texts are shown in, best first: "Geo_Times" itself when it is installed, else the
+// serifs that stand in for it. A font naming them directly renders as one naming "Geo_Times" does, without
+// first looking for a family that is not there (a fontconfig search for each new font).
+QStringList GeorgianFontFamilies();
 
 // Forces the answer of HasNativeGeoTimes (for tests); resets with std::nullopt-like -1.
 void OverrideNativeGeoTimes(int hasIt);

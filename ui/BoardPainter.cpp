@@ -2,30 +2,16 @@
 #include "ui/BoardPainter.h"
 
 #include "ui/BoardGeometry.h"
+#include "ui/CompiledPictures.h"
 
 #include <QPainter>
 #include <cstring>
-#include <stdexcept>
-#include <string>
-
-// Q_INIT_RESOURCE must be used outside any namespace.
-static void InitPictureResources() {
-    Q_INIT_RESOURCE(pictures);
-}
 
 namespace ui {
 
 namespace g = geometry;
 
 namespace {
-
-QImage LoadPicture(const char* name, g::Size size) {
-    InitPictureResources(); // registering twice is harmless
-    QImage image(QStringLiteral(":/pictures/") + QString::fromLatin1(name));
-    if (image.isNull() || image.width() != size.width || image.height() != size.height)
-        throw std::logic_error(std::string("picture resource missing or of the wrong size: ") + name);
-    return image.convertToFormat(QImage::Format_RGB32);
-}
 
 QImage NewDisplay(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -58,17 +44,14 @@ static_assert(BoardPainter::IconDisplay(game::Lifeline::Phone) == Display::Phone
 } // namespace
 
 BoardPainter::BoardPainter()
-    : questionFrame_(LoadPicture("frame.bmp", g::QuestionFrameSize)),
-      host_(LoadPicture("host.bmp", g::HostPictureSize)),
-      programIcon_(LoadPicture("program_icon.bmp", g::ProgramIconSize)),
-      sheets_{LoadPicture("panels_plain.bmp", g::AnswerSheetSize),
-              LoadPicture("panels_chosen.bmp", g::AnswerSheetSize),
-              LoadPicture("panels_lit.bmp", g::AnswerSheetSize)},
-      plainLadder_(LoadPicture("ladder_plain.bmp", g::LadderSize)),
-      litLadder_(LoadPicture("ladder_lit.bmp", g::LadderSize)),
-      cleanIcons_{LoadPicture("icon_5050.bmp", g::LifelineIconSize),
-                  LoadPicture("icon_phone.bmp", g::LifelineIconSize),
-                  LoadPicture("icon_audience.bmp", g::LifelineIconSize)} {
+    : questionFrame_(CompiledPicture(Picture::QuestionFrame)), host_(CompiledPicture(Picture::Host)),
+      programIcon_(CompiledPicture(Picture::ProgramIcon)), sheets_{CompiledPicture(Picture::PanelsPlain),
+                                                                   CompiledPicture(Picture::PanelsChosen),
+                                                                   CompiledPicture(Picture::PanelsLit)},
+      plainLadder_(CompiledPicture(Picture::LadderPlain)),
+      litLadder_(CompiledPicture(Picture::LadderLit)), cleanIcons_{CompiledPicture(Picture::Icon5050),
+                                                                   CompiledPicture(Picture::IconPhone),
+                                                                   CompiledPicture(Picture::IconAudience)} {
     for (int answer = 0; answer < 4; ++answer)
         displays_[std::size_t(answer)] = NewDisplay(g::AnswerSource[std::size_t(answer)].Width(),
                                                     g::AnswerSource[std::size_t(answer)].Height());

@@ -24,16 +24,17 @@ enum class Display : std::uint8_t {
 };
 inline constexpr int DisplayCount = 8;
 
-// Owns the board's display bitmaps and paints them from the source pictures compiled into this library. It
-// knows rectangles, not rules: which look or level to show is the caller's business.
+// Owns the board's display bitmaps and paints them from the source pictures compiled into this library
+// (CompiledPictures.h), which it reads in place. It knows rectangles, not rules: which look or level to show
+// is the caller's business.
 //
 // Every display exists, at exactly its board size, from construction on; its content is undefined (black)
 // until first painted. Copies are plain pixel copies (no scaling, no blending), so a display shows its
 // source's pixels exactly.
 class BoardPainter {
   public:
-    // Loads the source pictures from the resources. Throws std::logic_error when one is missing or of the
-    // wrong size, which only a broken build can cause.
+    // Takes the compiled-in source pictures as they are and makes the displays; decodes and copies no
+    // picture.
     BoardPainter();
 
     // answer 1..4: copies the answer's region of the look's sheet onto its panel display. Any other answer

@@ -25,7 +25,7 @@
 namespace ui {
 
 QFont GeoFont(int pixels, bool bold) {
-    QFont font(platform::GeorgianFontFamily);
+    QFont font(platform::GeorgianFontFamilies());
     font.setPixelSize(pixels);
     font.setBold(bold);
     font.setStyleStrategy(QFont::PreferAntialias);

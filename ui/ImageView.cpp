@@ -6,16 +6,15 @@
 
 namespace ui {
 
-ImageView::ImageView(QWidget* parent, int x, int y, const QImage* image) : QWidget(parent), image_(image) {
-    setAttribute(Qt::WA_OpaquePaintEvent, image != nullptr);
+ImageView::ImageView(QWidget* parent, int x, int y, const QImage* image) : QWidget(parent) {
     move(x, y);
-    if (image != nullptr) {
-        resize(image->size());
-    }
+    SetImage(image);
 }
 
 void ImageView::SetImage(const QImage* image) {
     image_ = image;
+    // A picture covers the whole control, so the window need not paint its background beneath it first.
+    setAttribute(Qt::WA_OpaquePaintEvent, image != nullptr && !image->isNull());
     if (image != nullptr) {
         resize(image->size());
     }

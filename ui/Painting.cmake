@@ -1,13 +1,27 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Painting of the board from the delivered pictures, compiled in as resources under :/pictures/ (see
-# assets/pictures.qrc). The generated source goes straight into ui; BoardPainter pulls it in with
-# Q_INIT_RESOURCE, so the linker keeps it although nothing else refers to it.
-qt_add_resources(korvelan_picture_sources ${PROJECT_SOURCE_DIR}/assets/pictures.qrc)
+# Painting of the board from the delivered pictures. picturepack converts them at build time into arrays of
+# screen pixels (Format_RGB32) that CompiledPictures.cpp wraps in place, so the program decodes nothing at start.
+set(korvelan_pictures frame panels_plain panels_chosen panels_lit ladder_plain ladder_lit icon_5050 icon_phone
+    icon_audience host program_icon)
+set(korvelan_picture_files "")
+set(korvelan_picture_arguments "")
+foreach(picture ${korvelan_pictures})
+    list(APPEND korvelan_picture_files ${PROJECT_SOURCE_DIR}/assets/${picture}.bmp)
+    list(APPEND korvelan_picture_arguments ${picture}=${PROJECT_SOURCE_DIR}/assets/${picture}.bmp)
+endforeach()
+add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/ui/PicturePixels.inc
+    COMMAND picturepack ${PROJECT_BINARY_DIR}/ui/PicturePixels.inc ${korvelan_picture_arguments}
+    DEPENDS picturepack ${korvelan_picture_files}
+    COMMENT "Converting the pictures into screen pixels"
+    VERBATIM)
 target_sources(ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/BoardGeometry.h
     ${CMAKE_CURRENT_LIST_DIR}/BoardPainter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoardPainter.h
-    ${korvelan_picture_sources}
+    ${CMAKE_CURRENT_LIST_DIR}/CompiledPictures.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CompiledPictures.h
+    ${PROJECT_BINARY_DIR}/ui/PicturePixels.inc
 )
 # The looks and icons are the game's own names for them.
 target_link_libraries(ui PUBLIC game)

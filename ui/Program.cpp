@@ -17,6 +17,7 @@
 #include "ui/Unit7.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QIcon>
 
 namespace ui {
@@ -36,14 +37,7 @@ Program::Program()
     : flow_(pool_, random_, Host()), phone_(flow_, random_, *this, *this), audience_(flow_, random_, Host()),
       win_(*this) {
     form1_ = std::make_unique<TForm1>();
-    // The other windows belong to the main one, so that they stay above it (transient for it) while the
-    // board is played; none of them is modal.
-    form2_ = std::make_unique<TForm2>(form1_.get());
-    form3_ = std::make_unique<TForm3>(form1_.get());
-    form4_ = std::make_unique<TForm4>(form1_.get());
-    form6_ = std::make_unique<TForm6>(form1_.get());
-    form7_ = std::make_unique<TForm7>(form1_.get());
-    Wire();
+    WireMainWindow();
 }
 
 Program::~Program() = default;
@@ -58,7 +52,7 @@ std::function<void()> Guarded(std::function<void()> handler) {
 
 } // namespace
 
-void Program::Wire() {
+void Program::WireMainWindow() {
     TForm1& f = *form1_;
     f.setWindowIcon(QIcon(QPixmap::fromImage(painter_.ProgramIcon())));
     f.Image1->SetImage(&painter_.QuestionFrame());
@@ -72,6 +66,7 @@ void Program::Wire() {
     }
 
     f.onFormShow = Guarded([this] { flow_.FormShow(); });
+    f.onFirstFrame = [this] { Secondary(); };
     f.onFormClose = [this] { flow_.FormClose(); };
     f.onFormCloseFailed = [this] { return flow_.FormCloseFailed(); };
     f.onNewGame = Guarded([this] { flow_.SpeedButton1Click(); });
@@ -91,38 +86,60 @@ void Program::Wire() {
                                   std::pair{f.Timer5, &game::GameFlow::Timer5Timer}}) {
         timer->SetOnTick(Guarded([this, handler = handler] { (flow_.*handler)(); }));
     }
-    form4_->Timer1->SetOnTick(Guarded([this] { audience_.Timer1Timer(); }));
-
     using game::TimerId;
-    for (auto [id, timer] :
-         {std::pair{TimerId::Timer1, f.Timer1}, std::pair{TimerId::Timer2, f.Timer2},
-          std::pair{TimerId::Timer3, f.Timer3}, std::pair{TimerId::Timer4, f.Timer4},
-          std::pair{TimerId::Timer5, f.Timer5}, std::pair{TimerId::AudienceTimer1, form4_->Timer1}}) {
+    for (auto [id, timer] : {std::pair{TimerId::Timer1, f.Timer1}, std::pair{TimerId::Timer2, f.Timer2},
+                             std::pair{TimerId::Timer3, f.Timer3}, std::pair{TimerId::Timer4, f.Timer4},
+                             std::pair{TimerId::Timer5, f.Timer5}}) {
         timers_[static_cast<std::size_t>(id)] = std::make_unique<TimerAdapter>(*timer);
     }
+}
 
-    platform::OnWindowActivate(form3_.get(), [this] { phone_.FormActivate(); });
-    platform::OnWindowActivate(form4_.get(), [this] { audience_.FormActivate(); });
-    form7_->onClose = Guarded([this] { win_.FormClose(); });
+Program::SecondaryWindows& Program::Secondary() {
+    SecondaryWindows& w = secondary_;
+    if (w.form2) {
+        return w;
+    }
+    // The other windows belong to the main one, so that they stay above it (transient for it) while the
+    // board is played; none of them is modal.
+    w.form2 = std::make_unique<TForm2>(form1_.get());
+    w.form3 = std::make_unique<TForm3>(form1_.get());
+    w.form4 = std::make_unique<TForm4>(form1_.get());
+    w.form6 = std::make_unique<TForm6>(form1_.get());
+    w.form7 = std::make_unique<TForm7>(form1_.get());
+
+    w.form4->Timer1->SetOnTick(Guarded([this] { audience_.Timer1Timer(); }));
+    timers_[static_cast<std::size_t>(game::TimerId::AudienceTimer1)] =
+        std::make_unique<TimerAdapter>(*w.form4->Timer1);
+    platform::OnWindowActivate(w.form3.get(), [this] { phone_.FormActivate(); });
+    platform::OnWindowActivate(w.form4.get(), [this] { audience_.FormActivate(); });
+    w.form7->onClose = Guarded([this] { win_.FormClose(); });
+    return w;
 }
 
 void Program::Start() {
+    // The window and the image it is painted into are made before it is mapped: making the image waits for
+    // the X server (it shares the memory), which is quicker to answer before the new window is on the screen.
+    (void)form1_->winId();
+    if (QBackingStore* store = form1_->backingStore()) {
+        store->resize(form1_->size());
+    }
     form1_->show();
 }
 
 void Program::SpeedButton3Click() {
-    platform::ShowAndActivate(form2_.get());
+    TForm2& results = Form2();
+    platform::ShowAndActivate(&results);
     quizdata::TextFile f;
     quizdata::OpenForReading(f, "results.txt");
     for (int row = 0; row < quizdata::ResultRows; ++row) {
         const quizdata::ResultEntry entry = quizdata::ReadResultEntry(f);
-        form2_->SetRow(row, quizdata::ResultLine(entry.level, entry.name));
+        results.SetRow(row, quizdata::ResultLine(entry.level, entry.name));
     }
     quizdata::CloseFile(f);
 }
 
 void Program::SpeedButton4Click() {
-    platform::ShowAndActivate(form6_.get());
+    platform::ShowAndActivate(&Form6());
 }
 
 void Program::ShowQuestion(const quizdata::questions& q) {
@@ -186,7 +203,7 @@ void Program::PlaySound(const std::string& file) {
 }
 
 void Program::PlayAudienceSound(const std::string& file) {
-    platform::PlaySound(form4_->MediaPlayer1, file);
+    platform::PlaySound(Form4().MediaPlayer1, file);
 }
 
 std::string Program::AskName() {
@@ -204,7 +221,7 @@ bool Program::AskQuitWithoutSaving() {
 }
 
 void Program::ShowWinWindow() {
-    platform::ShowAndActivate(form7_.get());
+    platform::ShowAndActivate(&Form7());
 }
 
 void Program::CloseMainWindow() {
@@ -212,24 +229,27 @@ void Program::CloseMainWindow() {
 }
 
 void Program::ShowPhoneWindow() {
-    platform::ShowAndActivate(form3_.get());
+    platform::ShowAndActivate(&Form3());
 }
 
 void Program::SetPhoneAnswer(const std::string& letter) {
-    form3_->SetAnswer(letter);
+    Form3().SetAnswer(letter);
 }
 
 void Program::ShowAudienceWindow() {
-    platform::ShowAndActivate(form4_.get());
+    platform::ShowAndActivate(&Form4());
 }
 
 void Program::SetGauge(int n, int value) {
-    if (platform::Gauge* gauge = form4_->GaugeFor(n)) {
+    if (platform::Gauge* gauge = Form4().GaugeFor(n)) {
         gauge->SetProgress(value);
     }
 }
 
 game::GameTimer& Program::Timer(game::TimerId id) {
+    if (id == game::TimerId::AudienceTimer1) {
+        Secondary(); // the audience window's own timer
+    }
     return *timers_[static_cast<std::size_t>(id)];
 }
 

@@ -28,6 +28,10 @@ class TForm7;
 // game logic; and the wiring between them. It stands for everything the game reaches outside its rules: the
 // board operations reach the main window and its pictures, the cues the windows' players, the prompts and
 // windows the secondary windows, the timers are the windows' own.
+//
+// The main window is made with the program. The five others, which nobody sees at start, are made right after
+// the main window's first frame is on the screen, so that the player gets the board sooner; anything that
+// needs one of them earlier (an accessor, a handler) makes all five then, in their order.
 class Program : public game::Board, public game::Cues, public game::Windows, public game::Clock {
   public:
     Program();
@@ -35,15 +39,16 @@ class Program : public game::Board, public game::Cues, public game::Windows, pub
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Shows the main window, which loads the pool and paints the board before it first appears.
+    // Shows the main window, which loads the pool and paints the board before it first appears; the secondary
+    // windows follow its first frame.
     void Start();
 
     TForm1& Form1() { return *form1_; }
-    TForm2& Form2() { return *form2_; }
-    TForm3& Form3() { return *form3_; }
-    TForm4& Form4() { return *form4_; }
-    TForm6& Form6() { return *form6_; }
-    TForm7& Form7() { return *form7_; }
+    TForm2& Form2() { return *Secondary().form2; }
+    TForm3& Form3() { return *Secondary().form3; }
+    TForm4& Form4() { return *Secondary().form4; }
+    TForm6& Form6() { return *Secondary().form6; }
+    TForm7& Form7() { return *Secondary().form7; }
     game::GameFlow& Flow() { return flow_; }
     game::AudiencePoll& Audience() { return audience_; }
     quizdata::QuestionPool& Pool() { return pool_; }
@@ -85,18 +90,23 @@ class Program : public game::Board, public game::Cues, public game::Windows, pub
 
   private:
     class TimerAdapter;
-    void Wire();
+    struct SecondaryWindows {
+        std::unique_ptr<TForm2> form2;
+        std::unique_ptr<TForm3> form3;
+        std::unique_ptr<TForm4> form4;
+        std::unique_ptr<TForm6> form6;
+        std::unique_ptr<TForm7> form7;
+    };
+    void WireMainWindow();
+    // The secondary windows, made and wired on first use.
+    SecondaryWindows& Secondary();
     game::Host Host() { return {*this, *this, *this, *this}; }
 
     quizdata::QuestionPool pool_;
     platform::Random random_;
     BoardPainter painter_;
     std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm2> form2_;
-    std::unique_ptr<TForm3> form3_;
-    std::unique_ptr<TForm4> form4_;
-    std::unique_ptr<TForm6> form6_;
-    std::unique_ptr<TForm7> form7_;
+    SecondaryWindows secondary_;
     std::array<std::unique_ptr<TimerAdapter>, game::TimerCount> timers_;
     game::GameFlow flow_;
     game::PhoneFriend phone_;

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace ui {
 
@@ -24,6 +25,8 @@ void PressLabel::mousePressEvent(QMouseEvent* event) {
 
 namespace {
 
+constexpr int kFirstFrameSettleMs = 50;
+
 // The first board row below the inside of answer panel n's outline: its letter and text stay above it.
 int PanelInsideBottom(int n) {
     constexpr int panelTop[] = {326, 326, 360, 360};
@@ -31,6 +34,8 @@ int PanelInsideBottom(int n) {
 }
 
 // An answer's text or letter: transparent over its panel, as wide as its caption, hidden until a game starts.
+// The caption is only set here: the window fits the answer labels when they are first needed (fitting
+// measures the text in its font, and nothing on the board shows these fonts before a game).
 PressLabel* AnswerLabel(QWidget* parent, const QRect& room, const std::string& caption, int pixels,
                         int minPixels, const QColor& colour, bool bold) {
     auto* label = new PressLabel(parent, room, pixels, bold, minPixels, /*followText=*/true);
@@ -38,7 +43,7 @@ PressLabel* AnswerLabel(QWidget* parent, const QRect& room, const std::string& c
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
     label->setCursor(Qt::PointingHandCursor);
-    label->SetLine(Shown(caption)); // an answer like "x <b> y" is shown as written
+    label->setText(Shown(caption)); // an answer like "x <b> y" is shown as written
     label->hide();
     return label;
 }
@@ -50,14 +55,11 @@ PressLabel* AnswerText(QWidget* parent, int n, int x, int y) {
                        geometry::AnswerPixelSize, geometry::AnswerPixelSize, Qt::white, false);
 }
 
-// The letter of answer n at (x, y), left of its text `text` with one blank column between them and on the
-// text's baseline.
-PressLabel* LetterLabel(QWidget* parent, int n, int x, int y, PressLabel* text, const char* letter) {
-    PressLabel* label =
-        AnswerLabel(parent, QRect(x, y, text->x() - 1 - x, PanelInsideBottom(n) - y), Ps(letter),
-                    geometry::LetterPixelSize, LineLabel::SmallestPixels, QColor(255, 0, 0), true);
-    label->StandOn(text);
-    return label;
+// The letter of answer n at (x, y), left of its text `text` with one blank column between them; once fitted,
+// it stands on the text's baseline.
+PressLabel* LetterLabel(QWidget* parent, int n, int x, int y, const PressLabel* text, const char* letter) {
+    return AnswerLabel(parent, QRect(x, y, text->x() - 1 - x, PanelInsideBottom(n) - y), Ps(letter),
+                       geometry::LetterPixelSize, LineLabel::SmallestPixels, QColor(255, 0, 0), true);
 }
 
 QPushButton* Button(QWidget* parent, int x, int width, const char* caption) {
@@ -93,7 +95,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Label6 = LetterLabel(this, 2, 245, 337, Label2, "ბ.");
     Label7 = LetterLabel(this, 3, 43, 369, Label3, "გ.");
     Label8 = LetterLabel(this, 4, 244, 371, Label4, "დ.");
-    LineLabel::OneSize({Label5, Label6, Label7, Label8});
     Image9 = new ImageView(this, 456, 6, nullptr);
     SpeedButton1 = Button(this, 0, 97, "ახალი თამაში");
     SpeedButton2 = Button(this, 96, 97, "ავიღებ ფულს");
@@ -114,10 +115,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     }
     Image9->resize(geometry::LadderSize.width, geometry::LadderSize.height);
     Image18 = new ImageView(this, 192, 24, nullptr);
-
-    constexpr geometry::Rect box = geometry::QuestionBox;
-    RichEdit1 = MakeTextBox(this, box.left, box.top, box.Width(), box.Height(), geometry::QuestionPixelSize,
-                            Qt::white);
 
     connect(SpeedButton1, &QPushButton::clicked, this, [this] {
         if (onNewGame)
@@ -162,6 +159,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CentreOnDesktop(this);
 }
 
+QTextEdit* TForm1::RichEdit1() {
+    if (richEdit1_ == nullptr) {
+        constexpr geometry::Rect box = geometry::QuestionBox;
+        richEdit1_ = MakeTextBox(this, box.left, box.top, box.Width(), box.Height(),
+                                 geometry::QuestionPixelSize, Qt::white);
+        richEdit1_->show(); // with the window: a child made after the window was shown stays hidden otherwise
+    }
+    return richEdit1_;
+}
+
 ImageView* TForm1::AnswerPanel(int n) const {
     const std::array<ImageView*, 4> panels{Image2, Image3, Image4, Image5};
     return (n >= 1 && n <= 4) ? panels[static_cast<std::size_t>(n - 1)] : nullptr;
@@ -184,7 +191,7 @@ PressLabel* TForm1::AnswerLetter(int n) const {
 
 void TForm1::ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers) {
     question_ = question;
-    SetBoxText(RichEdit1, question.substr(0, geometry::MaxLaidOutBytes), geometry::QuestionLinePitch);
+    SetBoxText(RichEdit1(), question.substr(0, geometry::MaxLaidOutBytes), geometry::QuestionLinePitch);
     for (int n = 1; n <= 4; ++n) {
         SetAnswerCaption(n, answers[static_cast<std::size_t>(n - 1)]);
     }
@@ -192,19 +199,35 @@ void TForm1::ShowQuestion(const std::string& question, const std::array<std::str
 
 void TForm1::ClearQuestion() {
     question_.clear();
-    RichEdit1->clear();
+    RichEdit1()->clear();
     for (int n = 1; n <= 4; ++n) {
         SetAnswerCaption(n, std::string());
     }
 }
 
+void TForm1::FitAnswerLabels() {
+    if (labelsFitted_) {
+        return;
+    }
+    labelsFitted_ = true;
+    for (int n = 1; n <= 4; ++n) {
+        AnswerLabel(n)->SetLine(AnswerLabel(n)->text());
+        AnswerLetter(n)->StandOn(AnswerLabel(n));
+    }
+    LineLabel::OneSize({Label5, Label6, Label7, Label8});
+}
+
 void TForm1::SetAnswerCaption(int n, const std::string& text) {
     captions_.at(static_cast<std::size_t>(n - 1)) = text;
+    FitAnswerLabels();
     PressLabel* label = AnswerLabel(n);
     label->SetLine(Shown(text.substr(0, geometry::MaxLaidOutBytes)));
 }
 
 void TForm1::SetAnswerLabelsVisible(bool visible) {
+    if (visible) {
+        FitAnswerLabels();
+    }
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8}) {
         label->setVisible(visible);
     }
@@ -226,6 +249,22 @@ void TForm1::showEvent(QShowEvent* event) {
         if (onFormShow) {
             onFormShow();
         }
+    }
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!paintedOnce_) {
+        paintedOnce_ = true;
+        // The window paints itself first, then its controls; the frame reaches the X server only when the
+        // event loop next waits, which a zero timer would not let it do. So the first frame is reported a
+        // moment later, once the loop has waited.
+        QTimer::singleShot(kFirstFrameSettleMs, this, [this] {
+            RichEdit1();
+            if (onFirstFrame) {
+                onFirstFrame();
+            }
+        });
     }
 }
 

@@ -38,6 +38,7 @@ class TForm1 : public QWidget {
 
     // Event handlers, wired by the program.
     std::function<void()> onFormShow;               // first shown, before the window is painted
+    std::function<void()> onFirstFrame;             // once, as soon as the first frame is on the screen
     std::function<void()> onFormClose;              // closing: throwing keeps the window open
     std::function<bool()> onFormCloseFailed;        // after onFormClose threw: true closes the window anyway
     std::function<void()> onNewGame;                // SpeedButton1
@@ -83,7 +84,10 @@ class TForm1 : public QWidget {
     ImageView* Image13;        // phone a friend
     ImageView* Image14;        // ask the audience
     ImageView* Image18;        // the host
-    QTextEdit* RichEdit1;
+    // The question box, on top of them all. Made when first needed, at the latest right after the window's
+    // first frame: empty it shows only black, as the window beneath it does, and making it loads two fonts
+    // (its own, and the application's, in which a new box lays out its empty text).
+    QTextEdit* RichEdit1();
     platform::MediaPlayer MediaPlayer1;
     platform::GameTimer* Timer1; // right-answer blink
     platform::GameTimer* Timer2; // wrong-answer blink
@@ -102,14 +106,22 @@ class TForm1 : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Answers by key, as a click on the answer's letter; every other key is left to the window as before.
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // Fits the answer texts and letters to their captions, the letters on their texts' baselines and in one
+    // size; once, when the labels are first needed (a caption set, or the labels shown).
+    void FitAnswerLabels();
+
     std::string question_;
     std::array<std::string, 4> captions_;
+    QTextEdit* richEdit1_ = nullptr;
     bool shownOnce_ = false;
+    bool paintedOnce_ = false;
+    bool labelsFitted_ = false;
 };
 
 } // namespace ui

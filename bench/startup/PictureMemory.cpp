@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the board's pictures add to the game: the resident size grown by building the painter (which decodes
-// every picture and makes every display), beside the pixel bytes of the pictures it shows, and the time the
-// building takes, all of it spent before the main window's first frame.
+// What the board's pictures add to the game: the resident size grown by building the painter (which takes the
+// compiled-in pictures in place and makes every display) and painting the board as the main window does
+// before its first frame, reading every picture that frame shows; beside it the pixel bytes of the pictures
+// shown, and the time the building and painting take, all of it spent before the first frame.
 #include "ui/BoardPainter.h"
 
 #include <QGuiApplication>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -30,7 +32,22 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const long before = ResidentKiB();
     const auto start = std::chrono::steady_clock::now();
-    const ui::BoardPainter painter;
+    ui::BoardPainter painter;
+    for (int answer = 1; answer <= 4; ++answer) {
+        painter.PaintAnswerPanel(answer, game::PanelLook::PanelPlain);
+    }
+    painter.RestoreLifelineIcons();
+    painter.ClearLadder();
+    // The screen reads the pictures shown as they are: their compiled-in pixels become resident then.
+    std::uint32_t sum = 0;
+    for (const QImage* image : {&painter.QuestionFrame(), &painter.HostPicture(), &painter.ProgramIcon()}) {
+        for (int y = 0; y < image->height(); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(image->constScanLine(y));
+            for (int x = 0; x < image->width(); ++x) {
+                sum += row[x];
+            }
+        }
+    }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const long after = ResidentKiB();
@@ -41,5 +58,5 @@ int main(int argc, char** argv) {
     }
     std::printf("painter_rss_kib=%ld shown_pixels_kib=%lld painter_ms=%.2f\n", after - before,
                 static_cast<long long>(shown / 1024), ms);
-    return 0;
+    return sum == 1 ? 1 : 0; // the sum is used, so the reads are kept
 }

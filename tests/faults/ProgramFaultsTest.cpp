@@ -452,8 +452,8 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
         run.Settle(200);
         observed["newGameBox"] = run.TakeBoxes();
         observed["level"] = std::to_string(run.state().Level);
-        observed["questionShown"] = run.f1().RichEdit1->toPlainText().isEmpty() ? "no" : "yes";
-        observed["questionBoxChars"] = std::to_string(run.f1().RichEdit1->toPlainText().size());
+        observed["questionShown"] = run.f1().RichEdit1()->toPlainText().isEmpty() ? "no" : "yes";
+        observed["questionBoxChars"] = std::to_string(run.f1().RichEdit1()->toPlainText().size());
         run.Click(run.f1().SpeedButton3);
         run.Settle(200);
         observed["resultsBox"] = run.TakeBoxes();
@@ -739,7 +739,7 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
         run.Settle(200);
         observed["newGame"] =
             "level " + std::to_string(run.state().Level) +
-            (run.f1().RichEdit1->toPlainText().isEmpty() ? ", no question" : ", question shown");
+            (run.f1().RichEdit1()->toPlainText().isEmpty() ? ", no question" : ", question shown");
         observed["newGameBox"] = run.TakeBoxes();
         observed["changed"] = Changed(files, Snapshot());
     });

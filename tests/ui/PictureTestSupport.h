@@ -2,19 +2,38 @@
 #pragma once
 
 #include "ui/BoardGeometry.h"
+#include "ui/CompiledPictures.h"
 
 #include <QImage>
-#include <QString>
 #include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace picturetest {
 
 namespace g = ui::geometry;
 
-// A delivered picture as the painter gets it: from the resources compiled into ui, as RGB32.
+// Each delivered picture's file beside the picture compiled into ui from it.
+struct PictureFile {
+    const char* name;
+    ui::Picture picture;
+};
+inline constexpr PictureFile kPictureFiles[] = {
+    {"frame.bmp", ui::Picture::QuestionFrame},        {"panels_plain.bmp", ui::Picture::PanelsPlain},
+    {"panels_chosen.bmp", ui::Picture::PanelsChosen}, {"panels_lit.bmp", ui::Picture::PanelsLit},
+    {"ladder_plain.bmp", ui::Picture::LadderPlain},   {"ladder_lit.bmp", ui::Picture::LadderLit},
+    {"icon_5050.bmp", ui::Picture::Icon5050},         {"icon_phone.bmp", ui::Picture::IconPhone},
+    {"icon_audience.bmp", ui::Picture::IconAudience}, {"host.bmp", ui::Picture::Host},
+    {"program_icon.bmp", ui::Picture::ProgramIcon},
+};
+
+// A delivered picture as the painter gets it: compiled into ui, as RGB32.
 inline QImage Picture(const char* name) {
-    return QImage(QStringLiteral(":/pictures/") + QString::fromLatin1(name))
-        .convertToFormat(QImage::Format_RGB32);
+    for (const PictureFile& file : kPictureFiles)
+        if (std::strcmp(file.name, name) == 0)
+            return ui::CompiledPicture(file.picture);
+    throw std::invalid_argument(std::string("no such picture: ") + name);
 }
 
 inline std::uint32_t At(const QImage& image, int x, int y) {

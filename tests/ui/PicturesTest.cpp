@@ -46,12 +46,36 @@ TEST(DeliveredPictures, AreUncompressedBitmapsOfTheirSizeAndDepth) {
         EXPECT_EQ(LittleEndian(bytes, 22, 4), std::uint32_t(c.size.height)); // positive: stored bottom-up
         EXPECT_EQ(LittleEndian(bytes, 28, 2), std::uint32_t(c.bitsPerPixel));
         EXPECT_EQ(LittleEndian(bytes, 30, 4), 0u); // BI_RGB, no compression
-
-        // The compiled-in copy is the same picture.
-        const QImage image = Picture(c.name);
-        EXPECT_EQ(image.width(), c.size.width);
-        EXPECT_EQ(image.height(), c.size.height);
     }
+}
+
+// The build converts each file once into the screen's form; what the program shows must be, pixel for pixel,
+// what decoding the file and converting it at start gave.
+TEST(DeliveredPictures, AreCompiledInWithExactlyTheFilesPixels) {
+    for (const PictureFile& file : kPictureFiles) {
+        SCOPED_TRACE(file.name);
+        const QImage decoded =
+            QImage(QStringLiteral(KORVELAN_ASSETS_DIR "/") + QString::fromLatin1(file.name))
+                .convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(decoded.isNull());
+        const QImage compiled = ui::CompiledPicture(file.picture);
+        EXPECT_EQ(compiled.format(), QImage::Format_RGB32);
+        ASSERT_EQ(compiled.size(), decoded.size());
+        int differing = 0;
+        for (int y = 0; y < decoded.height(); ++y)
+            for (int x = 0; x < decoded.width(); ++x)
+                differing += compiled.pixel(x, y) != decoded.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+    EXPECT_EQ(std::size(kPictureFiles), std::size_t(ui::PictureCount));
+}
+
+// Read in place: the program's pictures take no memory of their own and cost nothing to make at start.
+TEST(DeliveredPictures, AreReadInPlaceNotCopied) {
+    const QImage first = ui::CompiledPicture(ui::Picture::LadderPlain);
+    const QImage second = ui::CompiledPicture(ui::Picture::LadderPlain);
+    EXPECT_EQ(first.constBits(), second.constBits());
+    EXPECT_NE(first.constBits(), ui::CompiledPicture(ui::Picture::LadderLit).constBits());
 }
 
 TEST(QuestionFrame, HasTheHexagonAndConnectorsOnTheirRowsAndColumns) {

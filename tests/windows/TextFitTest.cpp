@@ -275,7 +275,8 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
             answers.push_back(*a);
         }
     }
-    std::vector<std::string> hardQuestions = Extremes(questions, f1().RichEdit1->font());
+    f1().SetAnswerLabelsVisible(true); // the answer labels take their fonts when first shown
+    std::vector<std::string> hardQuestions = Extremes(questions, f1().RichEdit1()->font());
     std::vector<std::string> hardAnswers = Extremes(answers, f1().Label1->Fit().font);
     // The letters that reach furthest above and below the line (ჭ, ძ), and a question of nothing but tall and
     // deep ones.
@@ -332,7 +333,7 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
     for (const std::string& question : hardQuestions) {
         f1().ShowQuestion(question, {"", "", "", ""});
         QApplication::processEvents();
-        box("question box \"" + platform::ToDisplay(question).toStdString() + "\"", f1().RichEdit1);
+        box("question box \"" + platform::ToDisplay(question).toStdString() + "\"", f1().RichEdit1());
     }
     for (const std::string& answer : hardAnswers) {
         f1().ShowQuestion("", {answer, answer, answer, answer});

@@ -131,7 +131,7 @@ TEST_F(Windows, StartShowsAPlainBoardWithHiddenAnswers) {
     for (int n = 1; n <= 4; ++n) {
         EXPECT_EQ(PanelInside(n), QColor(Qt::black)) << n;
     }
-    for (QWidget* w : {static_cast<QWidget*>(f1().SpeedButton1), static_cast<QWidget*>(f1().RichEdit1)}) {
+    for (QWidget* w : {static_cast<QWidget*>(f1().SpeedButton1), static_cast<QWidget*>(f1().RichEdit1())}) {
         EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
     }
     // The windows beside the main one exist, hidden.
@@ -141,12 +141,34 @@ TEST_F(Windows, StartShowsAPlainBoardWithHiddenAnswers) {
     }
 }
 
+// How many of the five windows beside the main one exist, counted without asking the program for them.
+int SecondaryWindowsMade() {
+    int made = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        made += dynamic_cast<ui::TForm2*>(w) != nullptr || dynamic_cast<ui::TForm3*>(w) != nullptr ||
+                dynamic_cast<ui::TForm4*>(w) != nullptr || dynamic_cast<ui::TForm6*>(w) != nullptr ||
+                dynamic_cast<ui::TForm7*>(w) != nullptr;
+    }
+    return made;
+}
+
+TEST_F(Windows, WhatTheStartShowsNothingOfComesRightAfterTheBoardsFirstFrame) {
+    // At the start only the main window is made, and without its question box (empty, it would show only
+    // black): nothing else stands before the board's first frame.
+    const auto boxes = [this] { return f1().findChildren<QTextEdit*>(Qt::FindDirectChildrenOnly).size(); };
+    EXPECT_EQ(SecondaryWindowsMade(), 0);
+    EXPECT_EQ(boxes(), 0);
+    // Then they all follow without anyone asking for them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SecondaryWindowsMade() == 5 && boxes() == 1; }, 5000));
+    EXPECT_TRUE(f1().RichEdit1()->isVisible());
+}
+
 TEST_F(Windows, NewGameAndAChoiceByLetterWithAnyButton) {
     Click(f1().SpeedButton1);
     ASSERT_EQ(state().Level, 1);
     EXPECT_TRUE(f1().Label5->isVisible());
     const auto& q = program->Flow().CurrentQuestionRecord();
-    EXPECT_EQ(f1().RichEdit1->toPlainText(), platform::ToDisplay(q.Question));
+    EXPECT_EQ(f1().RichEdit1()->toPlainText(), platform::ToDisplay(q.Question));
     EXPECT_EQ(f1().Label2->text(), platform::ToDisplay(q.Answer2));
     EXPECT_EQ(Seen(470, 360), Red); // band 1 lit on the ladder
 
@@ -167,10 +189,11 @@ TEST_F(Windows, NewGameAndAChoiceByLetterWithAnyButton) {
 TEST_F(Windows, AnswerTextsAreShownAsWrittenNeverAsMarkup) {
     f1().SetAnswerCaption(1, "x");
     const int plainWidth = f1().Label1->width();
+    const int plainHeight = f1().Label1->height();
     f1().SetAnswerCaption(1, "<b>x</b> <br> y");
     EXPECT_EQ(f1().Label1->text(), QStringLiteral("<b>x</b> <br> y"));
-    EXPECT_GT(f1().Label1->width(), 8 * plainWidth);             // the tags take room as characters
-    EXPECT_LT(f1().Label1->height(), 2 * f1().Label2->height()); // and break no line
+    EXPECT_GT(f1().Label1->width(), 8 * plainWidth);   // the tags take room as characters
+    EXPECT_LT(f1().Label1->height(), 2 * plainHeight); // and break no line
 }
 
 TEST_F(Windows, RightAnswerBlinksAndLightsTheNextBand) {
@@ -188,7 +211,7 @@ TEST_F(Windows, RightAnswerBlinksAndLightsTheNextBand) {
     EXPECT_EQ(state().Level, 2);
     EXPECT_EQ(Seen(470, 335), Red);               // band 2
     EXPECT_EQ(Seen(470, 360), QColor(Qt::black)); // band 1 no longer
-    EXPECT_TRUE(f1().RichEdit1->toPlainText().isEmpty());
+    EXPECT_TRUE(f1().RichEdit1()->toPlainText().isEmpty());
 }
 
 TEST_F(Windows, FiftyFiftyEmptiesTwoWrongTextsAndCrossesItsIcon) {
