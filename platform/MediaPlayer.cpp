@@ -104,8 +104,9 @@ class QuietStandardError {
     int saved_ = -1;
 };
 
-// OpenAL's settings for this program, read once, by the first call into the library. Three periods of 256
-// frames start a cue within about 15 ms; the default, three of 1024, takes 45 to 70 ms, and shorter periods
+// OpenAL's settings for this program, read once, by the first call into the library. A cue started on the
+// resting output is the first thing its stream holds; one started while another plays waits behind the
+// buffer: three periods of 256 frames, about 15 ms (the default, three of 1024, 45 to 70 ms). Shorter periods
 // than 256 were heard to drop out on a busy machine. OpenAL takes settings only from files: this one is an
 // unnamed file in memory, named to OpenAL by ALSOFT_CONF for the first call only.
 constexpr char kOpenAlSettings[] = "[general]\nperiod_size = 256\nperiods = 3\n";
