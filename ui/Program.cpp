@@ -17,7 +17,6 @@
 #include "ui/Unit7.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QIcon>
 
 namespace ui {
@@ -117,12 +116,6 @@ Program::SecondaryWindows& Program::Secondary() {
 }
 
 void Program::Start() {
-    // The window and the image it is painted into are made before it is mapped: making the image waits for
-    // the X server (it shares the memory), which is quicker to answer before the new window is on the screen.
-    (void)form1_->winId();
-    if (QBackingStore* store = form1_->backingStore()) {
-        store->resize(form1_->size());
-    }
     form1_->show();
 }
 
