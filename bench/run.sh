@@ -187,6 +187,8 @@ if [[ "${SOUND:-1}" != 0 ]]; then
     export PULSE_SERVER="unix:$work/pulse/native"
     for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
     "$build/bench/sound/bench_sound" | tee "$work/sound" >&2
+    # A process of its own, as OpenAL opens only once per process what the first cue waits for.
+    "$build/bench/sound/bench_sound" --ready --latency-cues 0 --cues 0 | tee -a "$work/sound" >&2
 fi
 
 cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
@@ -271,15 +273,18 @@ for key, label in (("start", "start screen"), ("ingame", "game's pause, question
                  f"{fig['repaint_xticks'] * tick_ms:.0f}", "", "", ""))
 
 if os.path.exists(f"{work}/sound"):
-    for line in open(f"{work}/sound"):
-        words = dict(w.split("=") for w in line.split()[1:])
-        played, cues = (int(x) for x in words["played"].split("/"))
-        median, worst = float(words["median_ms"]), float(words["worst_ms"])
-        rows.append((f"Cue start to the first sound on the sink, {line.split()[0]} (ms, median; worst of 200)",
-                     f"{median:.1f}; {worst:.1f}", "", "", "≤ 30 median", verdict(median <= 30)))
-        rows.append(("  the first cue, opening the output (ms)", f"{float(words['first_ms']):.1f}", "", "", "", ""))
-        rows.append((f"Cues cut at random that play to their end or cut", f"{played} of {cues}", "", "",
-                     "all", verdict(played == cues)))
+    sound = {line.split()[0]: dict(w.split("=") for w in line.split()[1:]) for line in open(f"{work}/sound")}
+    words = sound["openal"]
+    played, cues = (int(x) for x in words["played"].split("/"))
+    median, worst = float(words["median_ms"]), float(words["worst_ms"])
+    rows.append(("Cue start to the first sound on the sink (ms, median; worst of 200)",
+                 f"{median:.1f}; {worst:.1f}", "", "", "≤ 30 median", verdict(median <= 30)))
+    rows.append(("  the first cue, its player readied 1.58 s ahead as a choice does (ms)",
+                 f"{float(sound['readied']['first_ms']):.1f}", "", "", "", ""))
+    rows.append(("  the first cue, unreadied: it opens the output (ms)", f"{float(words['first_ms']):.1f}", "", "",
+                 "", ""))
+    rows.append((f"Cues cut at random that play to their end or cut", f"{played} of {cues}", "", "",
+                 "all", verdict(played == cues)))
 
 mib = lambda kib: kib / 1024
 floor_peak = fig["minimal_peak"]

@@ -17,6 +17,9 @@ class Cues {
     virtual void PlaySound(const std::string& file) = 0;
     // The same on the audience window's player; the main window's player goes on.
     virtual void PlayAudienceSound(const std::string& file) = 0;
+    // A cue is near (the reveal a second and a half after a choice, the votes a second after the audience is
+    // asked): the players get ready for it, so that it sounds the moment it is played. Returns at once.
+    virtual void Ready() noexcept = 0;
 };
 
 } // namespace game

@@ -135,6 +135,7 @@ void GameFlow::ChooseAnswer(std::uint8_t k) {
     host_.board.PaintAnswerPanel(k, PanelLook::PanelChosen);
     SetTimer(TimerId::Timer3, true);
     phase_ = Phase::Suspense;
+    host_.cues.Ready(); // for the reveal's cue
     if (state_.Level >= 5) {
         host_.cues.PlaySound(kSuspenseCue);
     }

@@ -136,6 +136,7 @@ void AudiencePoll::FormActivate() {
         // Enabling the running timer leaves it alone: the bars fill one interval after the first vote.
         host_.clock.Timer(TimerId::AudienceTimer1).SetEnabled(true);
     }
+    host_.cues.Ready(); // for the cue that comes with the bars
 }
 
 void AudiencePoll::Timer1Timer() {

@@ -32,47 +32,6 @@ constexpr std::chrono::milliseconds kRunMargin{200};
 
 } // namespace
 
-// The program's sound output: one OpenAL device with one context, shared by every player that has played on
-// it. It closes when the last of them lets go of it.
-//
-// OpenAL mixes without pause while its device runs, silence included, and a cue started on a running device
-// waits behind the mixed silence the server already holds (some 15 ms). So the device rests while no cue
-// plays: paused, and reset, which gives it a fresh, empty stream on the server. A cue started on a resting
-// device is the first thing the new stream holds and sounds within 1 to 2 ms.
-class SoundOutput {
-  public:
-    // The output cues play on: the one opened last while it still works, else a new one; nullptr when no
-    // device opens. Makes its context the current one.
-    static std::shared_ptr<SoundOutput> Current() noexcept;
-
-    SoundOutput(ALCdevice* device, ALCcontext* context);
-    ~SoundOutput();
-    SoundOutput(const SoundOutput&) = delete;
-    SoundOutput& operator=(const SoundOutput&) = delete;
-
-    void MakeCurrent() const noexcept;
-
-    // Starts the player's cue on its source, the buffer set: the device runs (resuming if it rested) until
-    // the cue has had time to end, with a margin for what the server still holds of it. Never while the
-    // device is being rested: a reset then would drop what was mixed of the cue's beginning.
-    void Play(const MediaPlayer* player, ALuint source, std::chrono::milliseconds length) noexcept;
-    // The player's cue is cut off: once no other cue plays, the device rests at once.
-    void Stopped(const MediaPlayer* player) noexcept;
-
-  private:
-    bool Connected() const noexcept;
-    void RestWhenIdle();
-
-    ALCdevice* device_;
-    ALCcontext* context_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::map<const MediaPlayer*, std::chrono::steady_clock::time_point> playing_; // each player's cue end
-    bool resting_ = false;
-    bool ending_ = false;
-    std::thread rester_; // rests the device once the last cue has ended
-};
-
 namespace {
 
 // Points the standard error at /dev/null while it lives. Opening a device with no sound server makes the
@@ -155,8 +114,69 @@ const ALCcontext* currentContext = nullptr; // what this program last made curre
 
 } // namespace
 
-SoundOutput::SoundOutput(ALCdevice* device, ALCcontext* context)
-    : device_(device), context_(context), rester_([this] { RestWhenIdle(); }) {}
+// The program's sound output: one OpenAL device with one context, shared by every player that has played on
+// it or readied it. It closes when the last of them lets go of it.
+//
+// Opening it takes 10 to 60 ms (OpenAL probes its back ends and connects to the sound server twice), so it is
+// opened on a thread of its own, the one that rests it afterwards: a player readies it when a cue is near,
+// and the cue finds it open.
+//
+// OpenAL mixes without pause while its device runs, silence included, and a cue started on a running device
+// waits behind the mixed silence the server already holds (some 15 ms). So the device rests while no cue
+// plays: paused, and reset, which gives it a fresh, empty stream on the server. A cue started on a resting
+// device is the first thing the new stream holds and sounds within 1 to 2 ms.
+class SoundOutput {
+  public:
+    // The output cues play on, open: the latest one while it still works, else a new one, waiting for it to
+    // open; nullptr when no device opens. Makes its context the current one.
+    static std::shared_ptr<SoundOutput> Current() noexcept;
+    // The latest output, open or opening, while it may still work; else a new one, opening: returns at once.
+    // nullptr only when out of memory.
+    static std::shared_ptr<SoundOutput> Readied() noexcept;
+
+    explicit SoundOutput(bool firstOfProgram);
+    ~SoundOutput();
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
+
+    // Call only once Working() has said true.
+    void MakeCurrent() const noexcept;
+
+    // Starts the player's cue on its source, the buffer set: the device runs (resuming if it rested) until
+    // the cue has had time to end, with a margin for what the server still holds of it. Never while the
+    // device is being rested: a reset then would drop what was mixed of the cue's beginning.
+    void Play(const MediaPlayer* player, ALuint source, std::chrono::milliseconds length) noexcept;
+    // The player's cue is cut off: once no other cue plays, the device rests at once.
+    void Stopped(const MediaPlayer* player) noexcept;
+
+  private:
+    // Waits until the thread has tried to open the device; true when it opened and is still connected.
+    bool Working() noexcept;
+    // Whether the thread has tried to open the device, without waiting.
+    bool Tried() noexcept;
+    void Run();
+    void RestWhenIdle(std::unique_lock<std::mutex>& lock);
+
+    std::optional<OpenAlEnvironment> environment_; // set for OpenAL's first call; taken back on this thread
+    ALCdevice* device_ = nullptr;                  // both set once by the thread, before tried_
+    ALCcontext* context_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool tried_ = false;
+    std::map<const MediaPlayer*, std::chrono::steady_clock::time_point> playing_; // each player's cue end
+    bool resting_ = false;
+    bool ending_ = false;
+    std::thread thread_; // opens the device, then rests it once the last cue has ended
+};
+
+SoundOutput::SoundOutput(bool firstOfProgram) {
+    if (firstOfProgram) {
+        // Set here, on the user-interface thread, as the environment is no thread's to change while others
+        // read it.
+        environment_.emplace();
+    }
+    thread_ = std::thread([this] { Run(); });
+}
 
 SoundOutput::~SoundOutput() {
     {
@@ -164,13 +184,17 @@ SoundOutput::~SoundOutput() {
         ending_ = true;
     }
     changed_.notify_all();
-    rester_.join();
-    if (currentContext == context_) {
-        alcMakeContextCurrent(nullptr);
-        currentContext = nullptr;
+    thread_.join();
+    if (context_ != nullptr) {
+        if (currentContext == context_) {
+            alcMakeContextCurrent(nullptr);
+            currentContext = nullptr;
+        }
+        alcDestroyContext(context_);
     }
-    alcDestroyContext(context_);
-    alcCloseDevice(device_);
+    if (device_ != nullptr) {
+        alcCloseDevice(device_);
+    }
 }
 
 void SoundOutput::MakeCurrent() const noexcept {
@@ -179,7 +203,20 @@ void SoundOutput::MakeCurrent() const noexcept {
     }
 }
 
-bool SoundOutput::Connected() const noexcept {
+bool SoundOutput::Tried() noexcept {
+    std::lock_guard lock(mutex_);
+    return tried_;
+}
+
+bool SoundOutput::Working() noexcept {
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return tried_; });
+    }
+    environment_.reset(); // OpenAL has read it by now
+    if (context_ == nullptr) {
+        return false;
+    }
     ALCint connected = ALC_TRUE;
     alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
     return connected == ALC_TRUE;
@@ -208,8 +245,31 @@ void SoundOutput::Stopped(const MediaPlayer* player) noexcept {
     }
 }
 
-void SoundOutput::RestWhenIdle() {
+void SoundOutput::Run() {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    {
+        // The libraries below OpenAL (ALSA above all) print a dozen lines of their own when no sound server
+        // answers. What the program prints meanwhile, on any thread, is lost with them.
+        QuietStandardError quiet;
+        device = alcOpenDevice(nullptr);
+        context = device != nullptr ? alcCreateContext(device, nullptr) : nullptr;
+    }
+    if (context == nullptr && device != nullptr) {
+        alcCloseDevice(device);
+        device = nullptr;
+    }
     std::unique_lock lock(mutex_);
+    device_ = device;
+    context_ = context;
+    tried_ = true;
+    changed_.notify_all();
+    if (context_ != nullptr) {
+        RestWhenIdle(lock);
+    }
+}
+
+void SoundOutput::RestWhenIdle(std::unique_lock<std::mutex>& lock) {
     while (!ending_) {
         const auto now = std::chrono::steady_clock::now();
         std::erase_if(playing_, [now](const auto& cue) { return cue.second <= now; });
@@ -232,60 +292,48 @@ void SoundOutput::RestWhenIdle() {
 
 namespace {
 
-// Opens the default device and a context on it, quietly; nullptr when none opens.
+std::weak_ptr<SoundOutput> latestOutput; // the output opened or being opened last
+
+// A new output, opening on its own thread; nullptr when out of memory or threads.
 std::shared_ptr<SoundOutput> OpenOutput() noexcept {
-    ALCdevice* device = nullptr;
-    ALCcontext* context = nullptr;
-    {
-        QuietStandardError quiet;
-        device = alcOpenDevice(nullptr);
-        context = device != nullptr ? alcCreateContext(device, nullptr) : nullptr;
-    }
-    if (context == nullptr) {
-        if (device != nullptr) {
-            alcCloseDevice(device);
-        }
-        return nullptr;
-    }
+    static bool firstOfProgram = true;
     try {
-        return std::make_shared<SoundOutput>(device, context);
+        auto output = std::make_shared<SoundOutput>(firstOfProgram);
+        firstOfProgram = false;
+        latestOutput = output;
+        return output;
     } catch (...) {
-        alcDestroyContext(context);
-        alcCloseDevice(device);
         return nullptr;
     }
 }
 
 } // namespace
 
-std::shared_ptr<SoundOutput> SoundOutput::Current() noexcept {
-    static std::weak_ptr<SoundOutput> current;
-    static bool toldSilent = false;
-    if (auto output = current.lock(); output && output->Connected()) {
-        output->MakeCurrent();
+std::shared_ptr<SoundOutput> SoundOutput::Readied() noexcept {
+    if (auto output = latestOutput.lock(); output && (!output->Tried() || output->Working())) {
         return output;
     }
-    // No cue has opened a device yet, or the one there was is lost: the server went away. A lost device never
-    // comes back in OpenAL, so a new one is opened; the players of the old one release it at their next cue.
-    std::shared_ptr<SoundOutput> output;
-    {
-        static bool firstCall = true;
-        std::optional<OpenAlEnvironment> environment;
-        if (firstCall) {
-            firstCall = false;
-            environment.emplace();
-        }
+    return OpenOutput();
+}
+
+std::shared_ptr<SoundOutput> SoundOutput::Current() noexcept {
+    static bool toldSilent = false;
+    std::shared_ptr<SoundOutput> output = latestOutput.lock();
+    // None has been opened yet, or the one there was did not open or is lost: the server went away. A lost
+    // device never comes back in OpenAL, so a new one is opened; the players of the old one release it at
+    // their next cue.
+    if (!output || !output->Working()) {
         output = OpenOutput();
-    } // OpenAL has read its environment by now
-    if (!output) {
-        if (!toldSilent) {
-            toldSilent = true;
-            std::fputs("No sound device or sound server answers: the game plays without sound.\n", stderr);
+        if (!output || !output->Working()) {
+            if (!toldSilent) {
+                toldSilent = true;
+                std::fputs("No sound device or sound server answers: the game plays without sound.\n",
+                           stderr);
+            }
+            return nullptr;
         }
-        return nullptr;
     }
     output->MakeCurrent();
-    current = output;
     return output;
 }
 
@@ -334,7 +382,9 @@ void MediaPlayer::ReleaseOutput() noexcept {
     if (!output_) {
         return;
     }
-    output_->MakeCurrent();
+    if (source_ != 0 || buffer_ != 0) { // else the output may still be opening
+        output_->MakeCurrent();
+    }
     if (source_ != 0) {
         alSourceStop(source_);
         alDeleteSources(1, &source_);
@@ -350,7 +400,9 @@ void MediaPlayer::ReleaseOutput() noexcept {
 
 void MediaPlayer::Close() noexcept {
     if (output_) {
-        output_->MakeCurrent();
+        if (source_ != 0 || buffer_ != 0) { // else the output may still be opening
+            output_->MakeCurrent();
+        }
         if (source_ != 0) {
             alSourceStop(source_);
             alSourcei(source_, AL_BUFFER, 0);
@@ -421,6 +473,14 @@ void MediaPlayer::Open() {
     channels_ = info.channels;
     outputChannels_ = outputChannels;
     open_ = true;
+}
+
+void MediaPlayer::Ready() noexcept {
+    std::shared_ptr<SoundOutput> output = SoundOutput::Readied();
+    if (output != output_) {
+        ReleaseOutput();
+        output_ = std::move(output);
+    }
 }
 
 void MediaPlayer::Play() noexcept {

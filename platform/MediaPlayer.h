@@ -23,9 +23,9 @@ class MediaError : public AppError {
 
 // A hidden player of wave files: closed, or open on one file that it plays or has finished. The whole file is
 // decoded into memory on Open; Play hands it to OpenAL as one buffer and returns at once, and OpenAL's own
-// mixing thread plays it. The players of a program share one output device, opened by the first cue that
-// plays, and sound at the same time, mixed. The device rests while no cue plays, and a cue started on it
-// sounds within a few milliseconds.
+// mixing thread plays it. The players of a program share one output device, and sound at the same time,
+// mixed. The device is opened by the first cue that plays, or on a thread of its own ahead of it when a
+// player is readied; it rests while no cue plays, and a cue started on it sounds within a few milliseconds.
 //
 // Without a sound device or server the players stay silent and report nothing; the program says so once on
 // its standard error. A device that goes away while the program runs (the sound server restarting) is opened
@@ -33,7 +33,7 @@ class MediaError : public AppError {
 // settles its back ends at its first use, though: a sound server that was not there at the program's first
 // cue is not found later in the same run.
 //
-// Every member runs on one thread, the user-interface thread; no event loop is needed.
+// Every member is called on one thread, the user-interface thread; no event loop is needed.
 class MediaPlayer {
   public:
     MediaPlayer();
@@ -58,9 +58,14 @@ class MediaPlayer {
     void Open();
 
     // Plays the decoded audio from its beginning and returns at once; does nothing when the player is closed.
-    // Opens the program's output device when no cue has opened it yet, or when it was lost. A failure to
-    // start (no device, no sound server) is ignored: the player stays open and silent.
+    // Opens the program's output device when it is not open yet or was lost (or waits for a readied one). A
+    // failure to start (no device, no sound server) is ignored: the player stays open and silent.
     void Play() noexcept;
+
+    // A cue is near (on this player or another): opens the program's output device on a thread of its own
+    // when none is open or opening, and returns at once, so that the cue need not wait 10 to 60 ms for it.
+    // The player holds the device from then on. A cue that comes while it still opens waits for the rest.
+    void Ready() noexcept;
 
     bool IsOpen() const { return open_; }
 

@@ -199,6 +199,11 @@ void Program::PlayAudienceSound(const std::string& file) {
     platform::PlaySound(Form4().MediaPlayer1, file);
 }
 
+void Program::Ready() noexcept {
+    // The players share one output: readying the main window's readies the audience's too.
+    form1_->MediaPlayer1.Ready();
+}
+
 std::string Program::AskName() {
     return platform::AskName(form1_.get());
 }

@@ -75,6 +75,7 @@ class Program : public game::Board, public game::Cues, public game::Windows, pub
     // game::Cues
     void PlaySound(const std::string& file) override;
     void PlayAudienceSound(const std::string& file) override;
+    void Ready() noexcept override;
     // game::Windows
     std::string AskName() override;
     bool AskQuitWithoutSaving() override;

@@ -2,13 +2,15 @@
 // Cues on the sound server's default sink, heard from its monitor (tests/support/SinkMonitor.h):
 //   - start latency: from PlaySound to the first frame louder than silence arriving from the monitor, over
 //     200 cues, each started from silence, every other one after a second of it (one cue before them opens
-//     the output and is reported alone);
+//     the output and is reported alone; with --ready the player is readied 1580 ms before it, as a choice
+//     readies the players for the reveal's cue);
 //   - cues played to their end: 1000 cues started back to back, each cut by the next after a random time
 //     (about half of them uncut); a cue counts when its tone is heard without a break from its first frame to
 //     its end or its cut.
-// Prints one line: "openal first_ms=... median_ms=... worst_ms=... silent=0|1 played=N/M".
+// Prints one line: "openal first_ms=... median_ms=... worst_ms=... silent=0|1 played=N/M" ("readied ..." with
+// --ready).
 //
-// Usage: bench_sound [--cues N] [--latency-cues N]
+// Usage: bench_sound [--ready] [--cues N] [--latency-cues N]
 #include "SinkMonitor.h"
 #include "platform/MediaPlayer.h"
 
@@ -64,6 +66,7 @@ bool WriteTone(const std::string& path, double hz) {
 struct Player {
     std::function<void(const std::string&)> play;
     std::function<void()> close;
+    std::function<void()> ready;
 };
 
 struct Figures {
@@ -120,9 +123,12 @@ bool PlayedToItsEnd(const SinkMonitor& monitor, std::int64_t start, std::int64_t
     return true;
 }
 
-Figures Measure(SinkMonitor& monitor, const Player& p, int latencyCues, int cues) {
+Figures Measure(SinkMonitor& monitor, const Player& p, bool ready, int latencyCues, int cues) {
     Figures f;
-    f.firstMs = Latency(monitor, p, 0ms);
+    if (ready) {
+        p.ready();
+    }
+    f.firstMs = Latency(monitor, p, ready ? 1580ms : 0ms);
     for (int i = 0; i < latencyCues; ++i) {
         // Every other cue after a second of silence, as most cues of a game come: an output that rests while
         // nothing plays has come to rest by then.
@@ -169,13 +175,16 @@ void Report(const char* name, Figures f) {
 int main(int argc, char** argv) {
     int cues = 1000;
     int latencyCues = 200;
+    bool ready = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--cues") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--ready") == 0) {
+            ready = true;
+        } else if (std::strcmp(argv[i], "--cues") == 0 && i + 1 < argc) {
             cues = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--latency-cues") == 0 && i + 1 < argc) {
             latencyCues = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: bench_sound [--cues N] [--latency-cues N]\n");
+            std::fprintf(stderr, "usage: bench_sound [--ready] [--cues N] [--latency-cues N]\n");
             return 2;
         }
     }
@@ -196,8 +205,8 @@ int main(int argc, char** argv) {
         if (monitor.Started()) {
             platform::MediaPlayer player;
             const Player p{[&](const std::string& file) { platform::PlaySound(player, file); },
-                           [&] { player.Close(); }};
-            Report("openal", Measure(monitor, p, latencyCues, cues));
+                           [&] { player.Close(); }, [&] { player.Ready(); }};
+            Report(ready ? "readied" : "openal", Measure(monitor, p, ready, latencyCues, cues));
         } else {
             std::fprintf(stderr, "bench_sound: no sound server to measure on\n");
             status = 1;

@@ -24,10 +24,12 @@ class FakeCues : public game::Cues {
 
     void PlaySound(const std::string& file) override { Play(mainSounds, file); }
     void PlayAudienceSound(const std::string& file) override { Play(audienceSounds, file); }
+    void Ready() noexcept override { ++readied; }
 
     std::vector<std::string> mainSounds;
     std::vector<std::string> audienceSounds;
     std::set<std::string> failingCues;
+    int readied = 0; // how often the players were readied for a cue
 
   private:
     void Play(std::vector<std::string>& player, const std::string& file) {

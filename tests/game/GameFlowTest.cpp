@@ -442,6 +442,21 @@ INSTANTIATE_TEST_SUITE_P(Phases, RefusedChoice,
                                            Phase::Won),
                          [](const auto& paramInfo) { return PhaseName(paramInfo.param); });
 
+// The first cue of a game is the reveal of question 1, a second and a half after the choice: the players are
+// readied at the choice, so that the reveal sounds the moment it comes.
+TEST_F(GameFlowTest, AChoiceReadiesTheCuesForTheReveal) {
+    PlayTo(1);
+    const int readied = cues.readied;
+    flow.Label2MouseDown();
+    EXPECT_EQ(cues.readied, readied + 1);
+    EXPECT_TRUE(cues.mainSounds.empty());
+    Advance(1500 + 80);
+    EXPECT_EQ(cues.mainSounds.size(), 1u);
+    // A choice that the game refuses readies nothing.
+    flow.Label3MouseDown();
+    EXPECT_EQ(cues.readied, readied + 1);
+}
+
 TEST_F(GameFlowTest, ChoiceWhileWaitingStartsTheSuspense) {
     PlayTo(6);
     cues.mainSounds.clear();

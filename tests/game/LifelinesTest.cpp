@@ -281,9 +281,11 @@ TEST_F(LifelinesTest, AudienceBarsFillOneSecondAfterTheClick) {
     PlayTo(3);
     windows.gauges = {9, 9, 9, 9};
     cues.mainSounds.clear();
+    const int readied = cues.readied;
     flow.Image14Click();
     EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(VoteTotal(), 100);
+    EXPECT_EQ(cues.readied, readied + 1) << "readied for the votes' cue";
     Advance(999);
     EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_TRUE(cues.audienceSounds.empty());

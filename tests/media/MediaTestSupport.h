@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -126,6 +127,38 @@ class OwnSink {
     // Why there is none: "no sound server answers", or what went wrong with a server that does.
     const std::string& Problem() const { return problem_; }
     std::string Monitor() const { return name_ + ".monitor"; }
+
+    // How many streams play on the sink, a stream being what a program's output device is to the server;
+    // -1 when the server does not say.
+    int Streams() const {
+        std::string sinks, inputs;
+        if (!RunCommand("pactl list short sinks", &sinks) ||
+            !RunCommand("pactl list short sink-inputs", &inputs)) {
+            return -1;
+        }
+        std::string index;
+        std::istringstream sinkLines(sinks);
+        for (std::string line; std::getline(sinkLines, line);) {
+            std::istringstream fields(line);
+            std::string number, name;
+            if (fields >> number >> name && name == name_) {
+                index = number;
+            }
+        }
+        if (index.empty()) {
+            return -1;
+        }
+        int streams = 0;
+        std::istringstream inputLines(inputs);
+        for (std::string line; std::getline(inputLines, line);) {
+            std::istringstream fields(line);
+            std::string number, sink;
+            if (fields >> number >> sink && sink == index) {
+                ++streams;
+            }
+        }
+        return streams;
+    }
 
   private:
     std::string name_;

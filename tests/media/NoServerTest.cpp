@@ -19,6 +19,7 @@ TEST(NoSoundServer, CuesReturnAtOnceSilentlyWithOneLineAtMost) {
     mediatest::SoundFolder folder;
     mediatest::CapturedStandardError captured;
     platform::MediaPlayer player, audience;
+    player.Ready(); // says nothing: the game plays no cue yet
     const auto start = std::chrono::steady_clock::now();
     for (const char* cue : {game::kSuspenseCue, game::kBigWrongCue, game::kFiftyFiftyCue, game::kRightCue}) {
         EXPECT_NO_THROW(platform::PlaySound(player, cue));

@@ -186,6 +186,40 @@ TEST_F(Playback, TwoPlayersAreMixedAndNeitherStopsTheOther) {
     EXPECT_TRUE(audience.IsPlaying());
 }
 
+// A player readied for a near cue opens the program's one output ahead of it, without a cue: the server has
+// its stream before anything plays. Every player's cue then plays on that output, and it closes with the
+// last player that holds it.
+TEST_F(Playback, AReadiedOutputOpensAheadOfTheCueAndServesEveryPlayer) {
+    ASSERT_EQ(ownSink->Streams(), 0);
+    {
+        platform::MediaPlayer main, audience;
+        main.Ready();
+        main.Ready(); // readying it again while it opens opens nothing more
+        EXPECT_TRUE(mediatest::WaitFor([] { return ownSink->Streams() == 1; }, 3s))
+            << ownSink->Streams() << " streams after readying";
+        EXPECT_FALSE(main.IsPlaying());
+        platform::PlaySound(audience, "sound\\high.wav");
+        platform::PlaySound(main, "sound\\low.wav");
+        EXPECT_EQ(WaitForTones({{kLow, true}, {kHigh, true}}), "") << "both cues on the readied output";
+        EXPECT_EQ(ownSink->Streams(), 1) << "one output for the program";
+    }
+    EXPECT_TRUE(mediatest::WaitFor([] { return ownSink->Streams() == 0; }, 3s)) << "left open at the end";
+
+    // A cue right after the readying, while the output still opens, waits for it and sounds; a player
+    // dropped while its output opens closes it.
+    {
+        platform::MediaPlayer player;
+        player.Ready();
+        platform::PlaySound(player, "sound\\other.wav");
+        EXPECT_EQ(WaitForTones({{kOther, true}}), "") << "the cue that came while the output opened";
+    }
+    for (int i = 0; i < 20; ++i) {
+        platform::MediaPlayer player;
+        player.Ready();
+    }
+    EXPECT_TRUE(mediatest::WaitFor([] { return ownSink->Streams() == 0; }, 3s)) << "left open when dropped";
+}
+
 TEST_F(Playback, CloseCutsTheCueOff) {
     platform::MediaPlayer player;
     platform::PlaySound(player, "sound\\low.wav"); // two seconds
