@@ -157,8 +157,9 @@ class SoundOutput {
     void Run();
     void RestWhenIdle(std::unique_lock<std::mutex>& lock);
 
-    std::optional<OpenAlEnvironment> environment_; // set for OpenAL's first call; taken back on this thread
-    ALCdevice* device_ = nullptr;                  // both set once by the thread, before tried_
+    // Set for OpenAL's first call, taken back once it has been read, both on the user-interface thread.
+    std::optional<OpenAlEnvironment> environment_;
+    ALCdevice* device_ = nullptr; // both set once by the thread, before tried_
     ALCcontext* context_ = nullptr;
     std::mutex mutex_;
     std::condition_variable changed_;

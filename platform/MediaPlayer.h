@@ -30,8 +30,8 @@ class MediaError : public AppError {
 // Without a sound device or server the players stay silent and report nothing; the program says so once on
 // its standard error. A device that goes away while the program runs (the sound server restarting) is opened
 // afresh by the next cue that plays, and each cue while it is gone tries again (2 to 3 ms). OpenAL Soft 1.19
-// settles its back ends at its first use, though: a sound server that was not there at the program's first
-// cue is not found later in the same run.
+// settles its back ends at its first use, though: a sound server that was not there when the program first
+// opened its output is not found later in the same run.
 //
 // Every member is called on one thread, the user-interface thread; no event loop is needed.
 class MediaPlayer {
