@@ -279,6 +279,8 @@ if os.path.exists(f"{work}/sound"):
     median, worst = float(words["median_ms"]), float(words["worst_ms"])
     rows.append(("Cue start to the first sound on the sink (ms, median; worst of 200)",
                  f"{median:.1f}; {worst:.1f}", "", "", "≤ 30 median", verdict(median <= 30)))
+    rows.append(("  a cue cutting off the player's cue, as the reveal does the suspense (ms, median of 50)",
+                 f"{float(words['cut_in_ms']):.1f}", "", "", "", ""))
     rows.append(("  the first cue, its player readied 1.58 s ahead as a choice does (ms)",
                  f"{float(sound['readied']['first_ms']):.1f}", "", "", "", ""))
     rows.append(("  the first cue, unreadied: it opens the output (ms)", f"{float(words['first_ms']):.1f}", "", "",

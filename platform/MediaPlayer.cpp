@@ -156,6 +156,7 @@ class SoundOutput {
     bool Tried() noexcept;
     void Run();
     void RestWhenIdle(std::unique_lock<std::mutex>& lock);
+    void Rest() noexcept; // with the mutex held
 
     // Set for OpenAL's first call, taken back once it has been read, both on the user-interface thread.
     std::optional<OpenAlEnvironment> environment_;
@@ -225,6 +226,14 @@ bool SoundOutput::Working() noexcept {
 
 void SoundOutput::Play(const MediaPlayer* player, ALuint source, std::chrono::milliseconds length) noexcept {
     std::lock_guard lock(mutex_);
+    const auto now = std::chrono::steady_clock::now();
+    playing_.erase(player);
+    std::erase_if(playing_, [now](const auto& cue) { return cue.second <= now; });
+    if (!resting_ && playing_.empty()) {
+        // The cue this player cut off a moment ago was the last one, and the thread has not rested the device
+        // yet: rested here, the cue need not wait behind what the server still holds of the one cut off.
+        Rest();
+    }
     // Started before the device resumes, so that a resting device's new stream begins with the cue.
     alSourcePlay(source);
     if (resting_) {
@@ -283,12 +292,16 @@ void SoundOutput::RestWhenIdle(std::unique_lock<std::mutex>& lock) {
                 })->second;
             changed_.wait_until(lock, last);
         } else {
-            // Resetting drops the silence the server holds, so that the next cue is heard at once.
-            alcDevicePauseSOFT(device_);
-            alcResetDeviceSOFT(device_, nullptr);
-            resting_ = true;
+            Rest();
         }
     }
+}
+
+void SoundOutput::Rest() noexcept {
+    // Resetting drops the silence the server holds, so that the next cue is heard at once.
+    alcDevicePauseSOFT(device_);
+    alcResetDeviceSOFT(device_, nullptr);
+    resting_ = true;
 }
 
 namespace {

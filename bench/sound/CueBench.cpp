@@ -4,11 +4,13 @@
 //     200 cues, each started from silence, every other one after a second of it (one cue before them opens
 //     the output and is reported alone; with --ready the player is readied 1580 ms before it, as a choice
 //     readies the players for the reveal's cue);
+//   - cut-in latency: the same for a cue that cuts off the player's cue 100 ms into it, over 50 cues
+//     (median), measured to the first 5 ms window of its tone;
 //   - cues played to their end: 1000 cues started back to back, each cut by the next after a random time
 //     (about half of them uncut); a cue counts when its tone is heard without a break from its first frame to
 //     its end or its cut.
-// Prints one line: "openal first_ms=... median_ms=... worst_ms=... silent=0|1 played=N/M" ("readied ..." with
-// --ready).
+// Prints one line: "openal first_ms=... median_ms=... worst_ms=... cut_in_ms=... silent=0|1 played=N/M"
+// ("readied ..." with --ready).
 //
 // Usage: bench_sound [--ready] [--cues N] [--latency-cues N]
 #include "SinkMonitor.h"
@@ -72,6 +74,7 @@ struct Player {
 struct Figures {
     double firstMs = 0;
     std::vector<double> latencyMs;
+    std::vector<double> cutInMs;
     int played = 0;
     int cues = 0;
 };
@@ -97,6 +100,31 @@ double Latency(SinkMonitor& monitor, const Player& p, std::chrono::milliseconds 
 bool Heard(const std::vector<double>& window, double hz, double other) {
     const double level = SinkMonitor::Level(window, hz);
     return level > kHeard && level > 3 * SinkMonitor::Level(window, other);
+}
+
+// Start latency of a cue that cuts off the player's cue 100 ms into it, as the reveal cuts off the suspense:
+// from PlaySound until a window of the new tone has arrived; negative when it was not heard within two
+// seconds.
+double CutInLatency(SinkMonitor& monitor, const Player& p) {
+    monitor.WaitForQuiet(monitor.Frames(), SinkMonitor::kRate / 20, 2s);
+    p.play("bench/low.wav");
+    std::this_thread::sleep_for(100ms);
+    const std::int64_t from = monitor.Frames();
+    const auto start = Clock::now();
+    p.play("bench/high.wav");
+    double ms = -1;
+    for (std::int64_t w = from; ms < 0 && Clock::now() - start < 2s;) {
+        if (w + kWindow > monitor.Frames()) {
+            std::this_thread::sleep_for(200us);
+        } else if (Heard(monitor.Mono(w, w + kWindow), kHighHz, kLowHz)) {
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        } else {
+            w += kWindow / 4;
+        }
+    }
+    std::this_thread::sleep_for(20ms);
+    p.close();
+    return ms;
 }
 
 // Whether cue i's tone sounds without a break from its first window to its end or its cut.
@@ -134,6 +162,9 @@ Figures Measure(SinkMonitor& monitor, const Player& p, bool ready, int latencyCu
         // nothing plays has come to rest by then.
         f.latencyMs.push_back(Latency(monitor, p, i % 2 == 0 ? 0ms : 1000ms));
     }
+    for (int i = 0; i < latencyCues / 4; ++i) {
+        f.cutInMs.push_back(CutInLatency(monitor, p));
+    }
 
     std::mt19937 random(20001);
     std::uniform_int_distribution<int> cutMs(100, 300); // the cue lasts 200 ms: about half are cut
@@ -162,11 +193,13 @@ Figures Measure(SinkMonitor& monitor, const Player& p, bool ready, int latencyCu
 
 void Report(const char* name, Figures f) {
     std::sort(f.latencyMs.begin(), f.latencyMs.end());
+    std::sort(f.cutInMs.begin(), f.cutInMs.end());
+    const double cutIn = f.cutInMs.empty() ? 0 : f.cutInMs[f.cutInMs.size() / 2];
     const bool silent = !f.latencyMs.empty() && f.latencyMs.front() < 0;
     const double median = f.latencyMs.empty() ? 0 : f.latencyMs[f.latencyMs.size() / 2];
     const double worst = f.latencyMs.empty() ? 0 : f.latencyMs.back();
-    std::printf("%s first_ms=%.1f median_ms=%.1f worst_ms=%.1f silent=%d played=%d/%d\n", name, f.firstMs,
-                median, worst, silent ? 1 : 0, f.played, f.cues);
+    std::printf("%s first_ms=%.1f median_ms=%.1f worst_ms=%.1f cut_in_ms=%.1f silent=%d played=%d/%d\n", name,
+                f.firstMs, median, worst, cutIn, silent ? 1 : 0, f.played, f.cues);
     std::fflush(stdout);
 }
 
