@@ -12,8 +12,6 @@
 #include <sndfile.h>
 #include <unistd.h>
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
@@ -63,50 +61,29 @@ class QuietStandardError {
     int saved_ = -1;
 };
 
-// OpenAL's settings for this program, read once, by the first call into the library. A cue started on the
-// resting output is the first thing its stream holds; one started while another plays waits behind the
-// buffer: three periods of 256 frames, about 15 ms (the default, three of 1024, 45 to 70 ms). Shorter periods
-// than 256 were heard to drop out on a busy machine. OpenAL takes settings only from files: this one is an
-// unnamed file in memory, named to OpenAL by ALSOFT_CONF for the first call only.
-constexpr char kOpenAlSettings[] = "[general]\nperiod_size = 256\nperiods = 3\n";
-
-// Sets the environment OpenAL reads at its first call, and takes it back afterwards: its settings, and its
-// log level 0, since it reports a lost sound server on the terminal by itself. What the player has set in the
-// environment wins.
+// Sets the environment OpenAL reads at its first call, and takes it back afterwards: its log level 0, since
+// it reports a lost sound server on the terminal by itself. What the player has set in the environment wins.
+//
+// OpenAL's own buffer settings stay (three periods of 1024 frames, some 70 ms): a cue started on the resting
+// output is the first thing its stream holds whatever the buffer, and only one started while another plays
+// waits behind it. Shorter buffers dropped out on a busy machine, 17 ms (three periods of 256) in one cue of
+// 500 to 1500 with every core busy; 70 ms in none of 6000.
 class OpenAlEnvironment {
   public:
     OpenAlEnvironment() {
         if (std::getenv("ALSOFT_LOGLEVEL") == nullptr) {
             logLevel_ = setenv("ALSOFT_LOGLEVEL", "0", 1) == 0;
         }
-        if (std::getenv("ALSOFT_CONF") != nullptr) {
-            return;
-        }
-        fd_ = memfd_create("korvelan-alsoft.conf", MFD_CLOEXEC);
-        if (fd_ < 0 || write(fd_, kOpenAlSettings, sizeof kOpenAlSettings - 1) !=
-                           static_cast<ssize_t>(sizeof kOpenAlSettings - 1)) {
-            return;
-        }
-        const std::string path = "/proc/self/fd/" + std::to_string(fd_);
-        settings_ = setenv("ALSOFT_CONF", path.c_str(), 1) == 0;
     }
     ~OpenAlEnvironment() {
-        if (settings_) {
-            unsetenv("ALSOFT_CONF");
-        }
         if (logLevel_) {
             unsetenv("ALSOFT_LOGLEVEL");
-        }
-        if (fd_ >= 0) {
-            close(fd_);
         }
     }
     OpenAlEnvironment(const OpenAlEnvironment&) = delete;
     OpenAlEnvironment& operator=(const OpenAlEnvironment&) = delete;
 
   private:
-    int fd_ = -1;
-    bool settings_ = false;
     bool logLevel_ = false;
 };
 
@@ -122,9 +99,9 @@ const ALCcontext* currentContext = nullptr; // what this program last made curre
 // and the cue finds it open.
 //
 // OpenAL mixes without pause while its device runs, silence included, and a cue started on a running device
-// waits behind the mixed silence the server already holds (some 15 ms). So the device rests while no cue
-// plays: paused, and reset, which gives it a fresh, empty stream on the server. A cue started on a resting
-// device is the first thing the new stream holds and sounds within 1 to 2 ms.
+// waits behind the mixed silence the server already holds (up to its buffer). So the device rests while no
+// cue plays: paused, and reset, which gives it a fresh, empty stream on the server. A cue started on a
+// resting device is the first thing the new stream holds and sounds within 1 to 2 ms.
 class SoundOutput {
   public:
     // The output cues play on, open: the latest one while it still works, else a new one, waiting for it to
