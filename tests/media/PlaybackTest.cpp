@@ -148,8 +148,8 @@ TEST_F(Playback, CuePlaysToItsEndAndThePlayerStaysOpen) {
     platform::PlaySound(player, game::kFiftyFiftyCue); // 0.75 s
     EXPECT_TRUE(player.IsPlaying());
     EXPECT_TRUE(mediatest::WaitFor([&] { return !player.IsPlaying(); }, 3s));
-    // It ends when OpenAL has mixed its last frame, which it does ahead of the sound by up to its buffer (three
-    // periods of 1024 frames, 70 ms).
+    // It ends when OpenAL has mixed its last frame, which it does ahead of the sound by up to its buffer
+    // (three periods of 1024 frames, 70 ms).
     EXPECT_GE(std::chrono::steady_clock::now() - start, player.Length() - 100ms);
     EXPECT_TRUE(player.IsOpen()); // a finished player stays open on its file
     const std::int64_t after = monitor_.Frames();
