@@ -66,8 +66,8 @@ class QuietStandardError {
 //
 // OpenAL's own buffer settings stay (three periods of 1024 frames, some 70 ms): a cue started on the resting
 // output is the first thing its stream holds whatever the buffer, and only one started while another plays
-// waits behind it. Shorter buffers dropped out on a busy machine, 17 ms (three periods of 256) in one cue of
-// 500 to 1500 with every core busy; 70 ms in none of 6000.
+// waits behind it. Shorter buffers dropped out when the machine stalled: with every core busy, 17 ms (three
+// periods of 256) left a gap in about one cue in 500, 70 ms in none of 6000.
 class OpenAlEnvironment {
   public:
     OpenAlEnvironment() {
