@@ -6,7 +6,7 @@
 // end.
 #include "FuzzSupport.h"
 
-#include "platform/Random.h"
+#include "base/Random.h"
 #include "quizdata/Errors.h"
 #include "quizdata/QuestionPool.h"
 
@@ -74,7 +74,7 @@ int MarkCount(const QuestionPool& pool) {
 
 // Draws from one tier a few times: each draw ends, returns an index of the tier, and takes an unmarked one
 // unless the whole tier was marked (which starts the tier over).
-void CheckDraws(QuestionPool& pool, int tier, platform::Random& random) {
+void CheckDraws(QuestionPool& pool, int tier, base::Random& random) {
     const Tier t = TierOf(pool, tier);
     if (t.count <= 0) {
         return;
@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(again.UsedCount == pool.UsedCount);
     }
 
-    platform::Random random(static_cast<std::uint32_t>(size));
+    base::Random random(static_cast<std::uint32_t>(size));
     for (int tier = 1; tier <= 3; ++tier) {
         CheckDraws(pool, tier, random);
     }

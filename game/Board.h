@@ -13,7 +13,7 @@ enum class PanelLook { PanelPlain, PanelChosen, PanelLit };
 
 // The main window's board as the game drives it: a display only, it holds no rule and the game never reads it
 // back. Answer numbers n are 1..4 (1 top left, 2 top right, 3 bottom left, 4 bottom right). Texts are
-// GEORGIAN-PS bytes. Any operation may throw a platform::AppError; the game lets it leave its handler.
+// GEORGIAN-PS bytes. Any operation may throw a base::AppError; the game lets it leave its handler.
 class Board {
   public:
     virtual ~Board() = default;

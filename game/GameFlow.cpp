@@ -46,7 +46,7 @@ class ResumeOnFailure {
 
 } // namespace
 
-GameFlow::GameFlow(quizdata::QuestionPool& pool, platform::Random& random, const Host& host)
+GameFlow::GameFlow(quizdata::QuestionPool& pool, base::Random& random, const Host& host)
     : pool_(pool), random_(random), host_(host) {}
 
 const quizdata::questions& GameFlow::CurrentQuestionRecord() const {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/Random.h"
 #include "game/GameState.h"
 #include "game/Host.h"
-#include "platform/Random.h"
 #include "quizdata/QuestionPool.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@ namespace game {
 class GameFlow {
   public:
     // The flow keeps the references for its lifetime; random is the generator the clock reseeds.
-    GameFlow(quizdata::QuestionPool& pool, platform::Random& random, const Host& host);
+    GameFlow(quizdata::QuestionPool& pool, base::Random& random, const Host& host);
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
 
@@ -85,7 +85,7 @@ class GameFlow {
     bool TimerRuns(TimerId id) { return host_.clock.Timer(id).Enabled(); }
 
     quizdata::QuestionPool& pool_;
-    platform::Random& random_;
+    base::Random& random_;
     Host host_;
     GameState state_;
     Phase phase_ = Phase::BeforeFirstGame;

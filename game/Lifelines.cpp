@@ -19,7 +19,7 @@ std::string LetterText(int n) {
     return std::string(1, static_cast<char>(0xC0 + n - 1)) + ".";
 }
 
-std::uint8_t DrawShownWrongAnswer(platform::Random& random, std::uint8_t correct, const ShownSet& shown) {
+std::uint8_t DrawShownWrongAnswer(base::Random& random, std::uint8_t correct, const ShownSet& shown) {
     bool anyCandidate = false;
     for (int n = 1; n <= 4; ++n) {
         anyCandidate = anyCandidate || (n != correct && shown[static_cast<std::size_t>(n - 1)]);

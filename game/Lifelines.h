@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/Random.h"
 #include "game/GameFlow.h"
 #include "game/Host.h"
-#include "platform/Random.h"
 
 #include <array>
 #include <cstdint>
@@ -16,13 +16,13 @@ std::string LetterText(int n);
 
 // Draws, as the friend and the audience do, a wrong answer still shown: Draw(5) again and again until it is
 // neither 0 nor correct and is shown. Returns 0 without drawing when no such answer exists, so the draw ends.
-std::uint8_t DrawShownWrongAnswer(platform::Random& random, std::uint8_t correct, const ShownSet& shown);
+std::uint8_t DrawShownWrongAnswer(base::Random& random, std::uint8_t correct, const ShownSet& shown);
 
 // The phone window's logic: the friend's answer, drawn anew on every activation of the window, for the
 // question then on the board and the answers then shown.
 class PhoneFriend {
   public:
-    PhoneFriend(const GameFlow& flow, platform::Random& random, Windows& windows, Clock& clock)
+    PhoneFriend(const GameFlow& flow, base::Random& random, Windows& windows, Clock& clock)
         : flow_(flow), random_(random), windows_(windows), clock_(clock) {}
     PhoneFriend(const PhoneFriend&) = delete;
     PhoneFriend& operator=(const PhoneFriend&) = delete;
@@ -33,7 +33,7 @@ class PhoneFriend {
 
   private:
     const GameFlow& flow_;
-    platform::Random& random_;
+    base::Random& random_;
     Windows& windows_;
     Clock& clock_;
 };
@@ -42,7 +42,7 @@ class PhoneFriend {
 // later.
 class AudiencePoll {
   public:
-    AudiencePoll(const GameFlow& flow, platform::Random& random, const Host& host)
+    AudiencePoll(const GameFlow& flow, base::Random& random, const Host& host)
         : flow_(flow), random_(random), host_(host) {}
     AudiencePoll(const AudiencePoll&) = delete;
     AudiencePoll& operator=(const AudiencePoll&) = delete;
@@ -62,7 +62,7 @@ class AudiencePoll {
 
   private:
     const GameFlow& flow_;
-    platform::Random& random_;
+    base::Random& random_;
     Host host_;
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DisplayText.h"
 
-#include "quizdata/GeorgianText.h"
+#include "base/GeorgianText.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -90,7 +90,7 @@ QString ToDisplay(const std::string& georgianPs) {
     if (HasNativeGeoTimes()) {
         return QString::fromLatin1(georgianPs.data(), static_cast<qsizetype>(georgianPs.size()));
     }
-    return QString::fromStdString(quizdata::GeorgianToUtf8(georgianPs));
+    return QString::fromStdString(base::GeorgianToUtf8(georgianPs));
 }
 
 std::string FromDisplay(const QString& shown) {
@@ -98,7 +98,7 @@ std::string FromDisplay(const QString& shown) {
         const QByteArray bytes = shown.toLatin1();
         return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
-    return quizdata::Utf8ToGeorgian(shown.toStdString());
+    return base::Utf8ToGeorgian(shown.toStdString());
 }
 
 QStringList GeorgianFontFamilies() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/MediaPlayer.h"
 
-#include "platform/FileNames.h"
+#include "base/FileNames.h"
 
 // The extensions used here (pausing the device) are declared only on request.
 #define AL_ALEXT_PROTOTYPES
@@ -338,8 +338,8 @@ using SndFilePtr = std::unique_ptr<SNDFILE, SndFileCloser>;
 
 // The path handed to libsndfile, relative to the working directory.
 std::string OpenPath(const std::string& name) {
-    const ResolvedName resolved = ResolveFileName(name);
-    if (resolved.status != ResolvedName::Status::FolderMissing) {
+    const base::ResolvedName resolved = base::ResolveFileName(name);
+    if (resolved.status != base::ResolvedName::Status::FolderMissing) {
         return resolved.path;
     }
     // No folder of that name exists: hand libsndfile the name as a path anyway, so that the error it reports

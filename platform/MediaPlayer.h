@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/AppError.h"
+#include "base/AppError.h"
 
 #include <chrono>
 #include <cstdint>
@@ -16,9 +16,9 @@ class SoundOutput;
 // Raised when a sound file cannot be opened or decoded; what() is the file's name in the game's folder and
 // libsndfile's own description of the failure ("sound/p.wav: System error : No such file or directory.",
 // "sound/p.wav: Format not recognised.", ...).
-class MediaError : public AppError {
+class MediaError : public base::AppError {
   public:
-    using AppError::AppError;
+    using base::AppError::AppError;
 };
 
 // A hidden player of wave files: closed, or open on one file that it plays or has finished. The whole file is

@@ -3,7 +3,7 @@
 
 add_library(platform STATIC DisplayText.cpp MediaPlayer.cpp MediaPlayer.h)
 set_target_properties(platform PROPERTIES AUTOMOC ON)
-target_link_libraries(platform PUBLIC platform_base quizdata Qt6::Widgets PRIVATE PkgConfig::SNDFILE PkgConfig::OPENAL)
+target_link_libraries(platform PUBLIC base Qt6::Widgets PRIVATE PkgConfig::SNDFILE PkgConfig::OPENAL)
 # The Georgian font's set-up reads the system's font configuration ahead of Qt (DisplayText.cpp).
 target_link_libraries(platform PRIVATE Fontconfig::Fontconfig)
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/AppError.h"
+#include "base/AppError.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ inline constexpr std::int32_t InvalidNumericInput = 106;
 } // namespace filecode
 
 // Raised by a failed TextFile operation. Code follows the file layer's code table; what() is its message.
-class FileError : public platform::AppError {
+class FileError : public base::AppError {
   public:
     explicit FileError(std::int32_t code);
     std::int32_t Code;
@@ -41,13 +41,13 @@ class FileError : public platform::AppError {
 };
 
 // Raised by TextToInteger: "'%s' is not a valid integer value", with the whole text converted.
-class ConversionError : public platform::AppError {
+class ConversionError : public base::AppError {
   public:
     explicit ConversionError(const std::string& text);
 };
 
 // Raised by a question draw that no question of its tier can satisfy (an empty or impossible tier).
-class PoolError : public platform::AppError {
+class PoolError : public base::AppError {
   public:
     using AppError::AppError;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quizdata/QuestionPool.h"
 
-#include "platform/FileNames.h"
+#include "base/FileNames.h"
 #include "quizdata/Errors.h"
 #include "quizdata/TextFile.h"
 
@@ -62,8 +62,8 @@ void QuestionPool::LoadQuestionPool() {
 
     // Where several spellings of the name stand side by side, the one read is the one written back.
     registerUnread_ = false;
-    const platform::ResolvedName entry = platform::ResolveFileName(RegisterReadName);
-    if (entry.status == platform::ResolvedName::Status::Found) {
+    const base::ResolvedName entry = base::ResolveFileName(RegisterReadName);
+    if (entry.status == base::ResolvedName::Status::Found) {
         registerEntry_ = entry.path;
     }
     const std::string name = registerEntry_.empty() ? std::string(RegisterReadName) : registerEntry_;
@@ -116,7 +116,7 @@ bool QuestionPool::RegisterRunsLow() const {
     return Difference32(Tier3Count, UsedCount) < 15;
 }
 
-std::int32_t QuestionPool::DrawQuestion(int tier, platform::Random& random) {
+std::int32_t QuestionPool::DrawQuestion(int tier, base::Random& random) {
     std::int64_t offset = 0;
     std::int64_t count = 0;
     switch (tier) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/Random.h"
+#include "base/Random.h"
 
 #include <cstdint>
 #include <string>
@@ -44,7 +44,7 @@ class QuestionPool {
     // Chooses an unmarked question of tier 1..3 uniformly, marks it and returns its bank index. Always ends:
     // a tier with no question, or lying outside the bank, raises PoolError naming the tier; a tier whose
     // questions are all marked has its marks cleared first.
-    std::int32_t DrawQuestion(int tier, platform::Random& random);
+    std::int32_t DrawQuestion(int tier, base::Random& random);
 
     // The new game's clear rule: Tier3Count - UsedCount below 15 (signed 32-bit).
     bool RegisterRunsLow() const;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quizdata/TextFile.h"
 
-#include "platform/FileNames.h"
+#include "base/FileNames.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -281,8 +281,8 @@ void TextFile::Open(const std::string& name, Mode mode) {
         CloseFile(*this);
     }
     name_ = name;
-    const platform::ResolvedName resolved = platform::ResolveFileName(name);
-    if (resolved.status == platform::ResolvedName::Status::FolderMissing) {
+    const base::ResolvedName resolved = base::ResolveFileName(name);
+    if (resolved.status == base::ResolvedName::Status::FolderMissing) {
         throw FileError(filecode::InvalidFilename);
     }
     pos_ = len_ = 0;

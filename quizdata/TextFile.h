@@ -13,7 +13,7 @@ namespace quizdata {
 // it belongs to the line end); reading ends at the physical end or at the first byte 26. All I/O goes through
 // a small fixed buffer, so no file is ever held in memory whole.
 //
-// Names resolve against the working directory without regard to letter case (see platform/FileNames.h). Every
+// Names resolve against the working directory without regard to letter case (see base/FileNames.h). Every
 // failure raises FileError; a handle whose open, read, write or close failed is released at once, so it never
 // keeps the file busy for the program's next open of it.
 //

@@ -163,12 +163,12 @@ void CentreOnDesktop(QWidget* w) {
 
 } // namespace ui
 
-#include "quizdata/GeorgianText.h"
+#include "base/GeorgianText.h"
 
 namespace ui {
 
 std::string Ps(const char* utf8) {
-    return quizdata::Utf8ToGeorgian(utf8);
+    return base::Utf8ToGeorgian(utf8);
 }
 
 } // namespace ui

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/Random.h"
 #include "game/GameFlow.h"
 #include "game/Host.h"
 #include "game/Lifelines.h"
-#include "platform/Random.h"
 #include "quizdata/QuestionPool.h"
 #include "ui/BoardPainter.h"
 
@@ -52,7 +52,7 @@ class Program : public game::Board, public game::Cues, public game::Windows, pub
     game::GameFlow& Flow() { return flow_; }
     game::AudiencePoll& Audience() { return audience_; }
     quizdata::QuestionPool& Pool() { return pool_; }
-    platform::Random& Random() { return random_; }
+    base::Random& Random() { return random_; }
     BoardPainter& Painter() { return painter_; }
 
     // The best-results button: shows the results window, then fills its rows from "results.txt" afresh.
@@ -104,7 +104,7 @@ class Program : public game::Board, public game::Cues, public game::Windows, pub
     game::Host Host() { return {*this, *this, *this, *this}; }
 
     quizdata::QuestionPool pool_;
-    platform::Random random_;
+    base::Random random_;
     BoardPainter painter_;
     std::unique_ptr<TForm1> form1_;
     SecondaryWindows secondary_;

@@ -109,7 +109,7 @@ TEST_P(ResultsFaults, TakingTheMoneyReportsTheFaultAndTheGameGoesOn) {
         try {
             flow.SpeedButton2Click();
             observed["box"] = "";
-        } catch (const platform::AppError& e) {
+        } catch (const base::AppError& e) {
             observed["box"] = platform::ErrorBoxText(e.what());
         }
         observed["changed"] = Changed(before, Snapshot());
@@ -128,7 +128,7 @@ TEST_P(ResultsFaults, TakingTheMoneyReportsTheFaultAndTheGameGoesOn) {
             try {
                 flow.SpeedButton2Click();
                 observed["boxLater"] = "";
-            } catch (const platform::AppError& e) {
+            } catch (const base::AppError& e) {
                 observed["boxLater"] = platform::ErrorBoxText(e.what());
             }
             observed["promptsLater"] = std::to_string(windows.prompts);

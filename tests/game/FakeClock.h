@@ -2,8 +2,8 @@
 #pragma once
 
 #include "VirtualTimers.h"
+#include "base/Random.h"
 #include "game/Clock.h"
-#include "platform/Random.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace gametest {
 // itself and seeds reproducibly.
 class FakeClock : public game::Clock {
   public:
-    FakeClock(VirtualTimers& clock, platform::Random& random) : random_(random) {
+    FakeClock(VirtualTimers& clock, base::Random& random) : random_(random) {
         for (const game::TimerId id : game::AllTimers) {
             timers_[Slot(id)] = &clock.Add(game::TimerIntervalMs(id), TimerName(id));
             timers_[Slot(id)]->SetEnabled(game::RunsAtStart(id));
@@ -43,7 +43,7 @@ class FakeClock : public game::Clock {
         return names[Slot(id)];
     }
 
-    platform::Random& random_;
+    base::Random& random_;
     std::array<VirtualTimers::Timer*, game::TimerCount> timers_{};
 };
 

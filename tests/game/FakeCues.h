@@ -2,8 +2,8 @@
 #pragma once
 
 #include "CallLog.h"
+#include "base/AppError.h"
 #include "game/Cues.h"
-#include "platform/AppError.h"
 
 #include <set>
 #include <string>
@@ -12,7 +12,7 @@
 namespace gametest {
 
 // The media player's error as the tests raise it for a cue file made to fail.
-class CueError : public platform::AppError {
+class CueError : public base::AppError {
   public:
     using AppError::AppError;
 };

@@ -8,9 +8,9 @@
 #include "FakeWindows.h"
 #include "VirtualTimers.h"
 #include "WorkingDirectory.h"
+#include "base/Random.h"
 #include "game/GameFlow.h"
 #include "game/Lifelines.h"
-#include "platform/Random.h"
 #include "quizdata/QuestionPool.h"
 
 #include <gtest/gtest.h>
@@ -195,7 +195,7 @@ class GameHarness : public ::testing::Test {
 
     testsupport::WorkingDirectory dir;
     quizdata::QuestionPool pool;
-    platform::Random random{1};
+    base::Random random{1};
     VirtualTimers clock;
     CallLog log{clock};
     FakeBoard board{log};

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/AppError.h"
 #include "game/Clock.h"
-#include "platform/AppError.h"
 
 #include <cstdint>
 #include <functional>
@@ -76,7 +76,7 @@ class VirtualTimers {
                 if (next->handler) {
                     next->handler();
                 }
-            } catch (const platform::AppError& e) {
+            } catch (const base::AppError& e) {
                 errors.push_back(e.what());
             }
             next->firing_ = false;

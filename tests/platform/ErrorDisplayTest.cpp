@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ErrorDisplay.h"
-#include "platform/AppError.h"
+#include "base/AppError.h"
 #include "platform/DisplayText.h"
 #include "platform/GameTimer.h"
 
@@ -105,7 +105,7 @@ TEST(ErrorDisplayTest, BoxOpensBehindTheFailingTickAndItsTimerKeepsTicking) {
     failing.SetOnTick([&] {
         ++ticks; // done before the failure and stays done
         if (ticks == 1) {
-            throw platform::AppError(message);
+            throw base::AppError(message);
         }
     });
 
@@ -155,7 +155,7 @@ TEST(ErrorDisplayTest, ErrorsFromClickHandlersAreShownToo) {
     GTEST_SKIP() << "an exception through Qt's mouse delivery leaks Qt's own data under LeakSanitizer";
 #endif
     const std::pair<std::function<void()>, QString> failures[] = {
-        {[] { throw platform::AppError("File not found"); }, QStringLiteral("File not found.")},
+        {[] { throw base::AppError("File not found"); }, QStringLiteral("File not found.")},
         {[] { throw std::runtime_error("bad value."); }, QStringLiteral("bad value.")},
     };
     for (const auto& [failure, text] : failures) {
@@ -198,7 +198,7 @@ TEST(ErrorDisplayTest, AFailedCloseHandlerKeepsTheWindowOpenAndShowsTheError) {
     bool failSave = true;
     window.formClose = [&] {
         if (failSave) {
-            throw platform::AppError("Cannot create file \"Number.txt\"");
+            throw base::AppError("Cannot create file \"Number.txt\"");
         }
     };
     window.show();
@@ -224,7 +224,7 @@ TEST(ErrorDisplayTest, RunGuardedTellsWhetherTheHandlerReturned) {
     auto poller = InspectAndConfirmNextBox(seen);
     EXPECT_FALSE(platform::RunGuarded([&] {
         ++runs;
-        throw platform::AppError("x");
+        throw base::AppError("x");
     }));
     // Queued, not shown from inside the call.
     EXPECT_FALSE(seen.found);

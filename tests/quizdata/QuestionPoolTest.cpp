@@ -244,7 +244,7 @@ TEST(SavedRegister, CountThenMarkedIndicesAscending) {
     WriteFile("number.txt", "0\r\n");
     QuestionPool pool;
     pool.LoadQuestionPool();
-    platform::Random random(5);
+    base::Random random(5);
     std::vector<int> drawn;
     for (int tier : {3, 1, 2, 1, 3}) {
         drawn.push_back(pool.DrawQuestion(tier, random));
@@ -266,7 +266,7 @@ TEST(Draw, StaysInItsTierAndNeverRepeatsUntilTheTierIsSpent) {
     pool.Tier1Count = 6;
     pool.Tier2Count = 5;
     pool.Tier3Count = 7;
-    platform::Random random(11);
+    base::Random random(11);
     const std::pair<int, int> ranges[] = {{1, 6}, {7, 11}, {12, 18}};
     for (int tier = 1; tier <= 3; ++tier) {
         const auto [first, last] = ranges[tier - 1];
@@ -289,7 +289,7 @@ TEST(Draw, StaysInItsTierAndNeverRepeatsUntilTheTierIsSpent) {
 TEST(Draw, EveryUnmarkedQuestionEquallyLikely) {
     QuestionPool pool;
     pool.Tier1Count = 4;
-    platform::Random random(2024);
+    base::Random random(2024);
     std::array<int, 5> hits{};
     const int rounds = 8000;
     for (int i = 0; i < rounds; ++i) {
@@ -308,7 +308,7 @@ TEST(Draw, ImpossibleTiersRaiseAClearError) {
     pool.Tier1Count = 5;
     pool.Tier2Count = 0;
     pool.Tier3Count = -3;
-    platform::Random random(1);
+    base::Random random(1);
     const std::pair<int, const char*> cases[] = {
         {2, "Question tier 2 holds no questions"},
         {3, "Question tier 3 holds no questions"},

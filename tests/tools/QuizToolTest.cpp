@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WorkingDirectory.h"
-#include "quizdata/GeorgianText.h"
+#include "base/GeorgianText.h"
 #include "quizdata/QuestionPool.h"
 #include "tools/quiztool/Commands.h"
 #include "tools/quiztool/PoolCheck.h"
@@ -487,8 +487,8 @@ TEST(QuizToolRoundTrip, BuildThenExtractGivesTheSourcesBack) {
     EXPECT_EQ(game.Tier1Count, 8);
     EXPECT_EQ(game.Tier2Count, 8);
     EXPECT_EQ(game.Tier3Count, 12);
-    EXPECT_EQ(game.QuestionBank[10].Question, quizdata::Utf8ToGeorgian("საცდელი Quiz 2.2?"));
-    EXPECT_EQ(game.QuestionBank[10].Answer2, quizdata::Utf8ToGeorgian("მეორე 2.2"));
+    EXPECT_EQ(game.QuestionBank[10].Question, base::Utf8ToGeorgian("საცდელი Quiz 2.2?"));
+    EXPECT_EQ(game.QuestionBank[10].Answer2, base::Utf8ToGeorgian("მეორე 2.2"));
     EXPECT_EQ(game.QuestionBank[10].Correct, 2);
     EXPECT_EQ(game.QuestionBank[28].Correct, 4);
 

@@ -4,9 +4,9 @@
 // read from pixels of the text drawn without the control's clipping, so a letter that an edge would cut off
 // is seen where it would have been.
 #include "WorkingDirectory.h"
+#include "base/GeorgianText.h"
 #include "platform/DisplayText.h"
 #include "platform/Gauge.h"
-#include "quizdata/GeorgianText.h"
 #include "quizdata/ResultsTable.h"
 #include "quizdata/WinnerCode.h"
 #include "ui/LineLabel.h"
@@ -49,7 +49,7 @@ namespace {
 constexpr int Margin = 40;
 
 std::string Georgian(const char* utf8) {
-    return quizdata::Utf8ToGeorgian(utf8);
+    return base::Utf8ToGeorgian(utf8);
 }
 
 // The pixels of a text's ink, in the coordinates of its window.

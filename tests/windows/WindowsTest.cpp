@@ -5,10 +5,10 @@
 // point.
 #include "PoolFixtures.h"
 #include "WorkingDirectory.h"
+#include "base/GeorgianText.h"
 #include "platform/DisplayText.h"
 #include "platform/Gauge.h"
 #include "platform/NamePrompt.h"
-#include "quizdata/GeorgianText.h"
 #include "quizdata/WinnerCode.h"
 #include "ui/Program.h"
 #include "ui/Unit1.h"
@@ -273,13 +273,13 @@ TEST_F(Windows, ErrorBoxNamesTheProgramAndEndsTheMessageWithAFullStop) {
 
 TEST_F(Windows, ResultsWindowFillsItsTenRowsFromTheFile) {
     EXPECT_EQ(program->Form2().Row(9), " 0 ?");
-    std::string table = "15\r\n" + quizdata::Utf8ToGeorgian("ნინო") + "\r\n10\r\nbeka\r\n";
+    std::string table = "15\r\n" + base::Utf8ToGeorgian("ნინო") + "\r\n10\r\nbeka\r\n";
     for (int k = 2; k < 10; ++k) {
         table += "0\r\n\r\n";
     }
     WriteFile("results.txt", table);
     Click(f1().SpeedButton3);
-    EXPECT_EQ(program->Form2().Row(0), "20.000  " + quizdata::Utf8ToGeorgian("ნინო"));
+    EXPECT_EQ(program->Form2().Row(0), "20.000  " + base::Utf8ToGeorgian("ნინო"));
     EXPECT_EQ(program->Form2().Row(1), "1.500  beka");
     EXPECT_EQ(program->Form2().Row(9), "00.000  ");
     EXPECT_TRUE(program->Form2().RichEdit1->toPlainText().startsWith(QString::fromUtf8("20.000  ნინო")));
@@ -317,7 +317,7 @@ TEST_F(Windows, TakingTheMoneyAsksANameAndRecordsIt) {
     EXPECT_FALSE(f1().Label1->isVisible());
     EXPECT_FALSE(f1().Timer4->Enabled());
     const std::string results = ReadFile("results.txt");
-    EXPECT_EQ(results.substr(0, 2 + 2 + 4), "2\r\n" + quizdata::Utf8ToGeorgian("ნინო") + "\r");
+    EXPECT_EQ(results.substr(0, 2 + 2 + 4), "2\r\n" + base::Utf8ToGeorgian("ნინო") + "\r");
 }
 
 TEST_F(Windows, WinnerCodeFromTheNameBytes) {
@@ -330,15 +330,13 @@ TEST_F(Windows, WinnerCodeFromTheNameBytes) {
     EXPECT_TRUE(win.Edit1->isEnabled()); // an empty name is ignored
     EXPECT_EQ(win.Edit2->text(), QStringLiteral("keep"));
 
-    win.Edit1->setText(platform::ToDisplay(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
+    win.Edit1->setText(platform::ToDisplay(base::Utf8ToGeorgian("თქვენი სახელი")));
     Click(win.SpeedButton1);
     EXPECT_FALSE(win.Edit1->isEnabled());
-    EXPECT_EQ(win.Edit2->text().toStdString(),
-              quizdata::WinnerCode(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
+    EXPECT_EQ(win.Edit2->text().toStdString(), quizdata::WinnerCode(base::Utf8ToGeorgian("თქვენი სახელი")));
     EXPECT_EQ(win.Edit2->text().left(6), QStringLiteral("200216")); // თ is byte 200, ქ 216
     Click(win.SpeedButton1);                                        // again: the same code, not appended
-    EXPECT_EQ(win.Edit2->text().toStdString(),
-              quizdata::WinnerCode(quizdata::Utf8ToGeorgian("თქვენი სახელი")));
+    EXPECT_EQ(win.Edit2->text().toStdString(), quizdata::WinnerCode(base::Utf8ToGeorgian("თქვენი სახელი")));
 }
 
 TEST_F(Windows, TypingInTheWinWindowWorksWhileItIsShownAgainAndAgain) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/quiztool/BoardFit.h"
 
+#include "base/GeorgianText.h"
 #include "platform/DisplayText.h"
-#include "quizdata/GeorgianText.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -38,7 +38,7 @@ struct BoardFit::Impl {
     // The game shows GEORGIAN-PS bytes one to one in a real "Geo_Times", and as Unicode Georgian otherwise.
     QString Shown(const std::string& utf8) const {
         if (nativeGeoTimes) {
-            const std::string bytes = quizdata::Utf8ToGeorgian(utf8);
+            const std::string bytes = base::Utf8ToGeorgian(utf8);
             return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
         }
         return QString::fromStdString(utf8);

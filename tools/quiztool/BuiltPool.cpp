@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/quiztool/BuiltPool.h"
 
-#include "quizdata/GeorgianText.h"
+#include "base/GeorgianText.h"
 #include "quizdata/QuestionPool.h"
 #include "quizdata/TextFile.h"
 #include "tools/quiztool/SourceFile.h"
@@ -76,7 +76,7 @@ void WritePool(const std::string& path, const Pool& pool) {
     for (const Tier& tier : pool.tiers) {
         for (const Entry& e : tier.entries) {
             for (const std::string& text : e.texts) {
-                quizdata::WriteText(f, quizdata::Utf8ToGeorgian(text));
+                quizdata::WriteText(f, base::Utf8ToGeorgian(text));
                 quizdata::EndLine(f);
             }
             quizdata::WriteInteger(f, e.correct.value_or(0));
@@ -157,7 +157,7 @@ Pool ReadBuiltPool(const std::string& path, Diagnostics& diags) {
                 // Every byte of GEORGIAN-PS stands for a character, so any byte string converts.
                 const std::string line = quizdata::ReadLine(f);
                 quizdata::SkipLine(f);
-                e.texts[k] = quizdata::GeorgianToUtf8(line);
+                e.texts[k] = base::GeorgianToUtf8(line);
             }
             e.correctText = quizdata::ReadLine(f);
             quizdata::SkipLine(f);
@@ -166,7 +166,7 @@ Pool ReadBuiltPool(const std::string& path, Diagnostics& diags) {
                 e.correct = value;
             } else {
                 diags.Error(path, e.line + 5,
-                            "the correct-answer line \"" + quizdata::GeorgianToUtf8(e.correctText) +
+                            "the correct-answer line \"" + base::GeorgianToUtf8(e.correctText) +
                                 "\" is no number: write the right answer's number, 1 to 4");
             }
             pool.tiers[t].entries.push_back(std::move(e));
@@ -199,9 +199,9 @@ std::optional<std::string> LoadLikeTheGame(const std::string& path) {
     try {
         quizdata::QuestionPool pool;
         pool.LoadQuestionPool();
-    } catch (const platform::AppError& e) {
+    } catch (const base::AppError& e) {
         // A conversion error quotes the file's own GEORGIAN-PS bytes.
-        return quizdata::GeorgianToUtf8(e.what());
+        return base::GeorgianToUtf8(e.what());
     }
     return std::nullopt;
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/quiztool/Commands.h"
 
+#include "base/GeorgianText.h"
 #include "quizdata/Errors.h"
-#include "quizdata/GeorgianText.h"
 #include "quizdata/WinnerCode.h"
 #include "tools/quiztool/BuiltPool.h"
 #include "tools/quiztool/PoolCheck.h"
@@ -198,13 +198,13 @@ int Winner(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "quiztool: the name is not UTF-8: type it in a UTF-8 terminal\n";
         return 2;
     }
-    if (!quizdata::FitsGeorgian(name)) {
+    if (!base::FitsGeorgian(name)) {
         // The win window turns such a character into "?" as well, so the code below is still the one shown.
         err << "quiztool: note: \"" << name
             << "\" holds characters with no GEORGIAN-PS byte; the win window turns each into \"?\" (63) "
                "too\n";
     }
-    const std::string code = quizdata::WinnerCode(quizdata::Utf8ToGeorgian(name));
+    const std::string code = quizdata::WinnerCode(base::Utf8ToGeorgian(name));
     if (args.size() == 2) {
         out << code << '\n';
         return 0;

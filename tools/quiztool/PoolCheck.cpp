@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/quiztool/PoolCheck.h"
 
-#include "quizdata/GeorgianText.h"
+#include "base/GeorgianText.h"
 #include "tools/quiztool/BuiltPool.h"
 #include "tools/quiztool/Wording.h"
 
@@ -94,7 +94,7 @@ void CheckStorable(const Tier& tier, Diagnostics& diags) {
                     diags.Error(tier.file, LineOf(e, k), TextName(k) + " holds " + DescribeControl(c));
                     break;
                 }
-                if (!quizdata::FitsGeorgian(bytes)) {
+                if (!base::FitsGeorgian(bytes)) {
                     diags.Error(tier.file, LineOf(e, k),
                                 TextName(k) + " holds \"" + bytes + "\" (" + CodePoint(c) +
                                     "), which has no GEORGIAN-PS byte: replace it");

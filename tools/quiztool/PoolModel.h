@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/AppError.h"
+#include "base/AppError.h"
 
 #include <array>
 #include <cstdint>
@@ -69,7 +69,7 @@ class Diagnostics {
 };
 
 // A failure of the tool itself (a file it cannot read or write), as opposed to a fault in a pool.
-class ToolError : public platform::AppError {
+class ToolError : public base::AppError {
   public:
     using AppError::AppError;
 };

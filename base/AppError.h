@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-namespace platform {
+namespace base {
 
 // The one base of every error the program raises. Game code never catches it: an error ends the running event
 // handler and the platform's error display shows what() to the player.
@@ -17,4 +17,4 @@ class AppError : public std::exception {
     std::string message_;
 };
 
-} // namespace platform
+} // namespace base

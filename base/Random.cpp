@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Random.h"
+#include "base/Random.h"
 
 #include <chrono>
 #include <ctime>
 
-namespace platform {
+namespace base {
 
 void Random::Randomize() {
     using namespace std::chrono;
@@ -31,4 +31,4 @@ std::int32_t Random::Draw(std::int32_t n) {
     return static_cast<std::int32_t>(x % range);
 }
 
-} // namespace platform
+} // namespace base

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "quizdata/GeorgianText.h"
+#include "base/GeorgianText.h"
 
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
 
-namespace quizdata {
+namespace base {
 namespace {
 
 // Converts with iconv, replacing each unconvertible or malformed input character by "?". Returns the number
@@ -76,4 +76,4 @@ bool FitsGeorgian(const std::string& utf8) {
     return replaced == 0;
 }
 
-} // namespace quizdata
+} // namespace base

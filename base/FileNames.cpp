@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/FileNames.h"
+#include "base/FileNames.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
+namespace base {
 namespace {
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
@@ -97,4 +97,4 @@ ResolvedName ResolveFileName(const std::string& name) {
     return {ResolvedName::Status::Missing, join(dir, leaf)};
 }
 
-} // namespace platform
+} // namespace base

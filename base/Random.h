@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-namespace platform {
+namespace base {
 
 // The program's one random generator. Draws are uniform and depend only on the seed, on every standard
 // library, so a seeded game replays exactly.
@@ -24,4 +24,4 @@ class Random {
     std::mt19937 engine_;
 };
 
-} // namespace platform
+} // namespace base

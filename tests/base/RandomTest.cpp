@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Random.h"
+#include "base/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 TEST(RandomGenerator, SeededSequenceIsPinned) {
     // A seeded game must replay the same on every machine and library: the first draws of seed 42 are fixed.
-    platform::Random random(42);
+    base::Random random(42);
     std::vector<int> draws;
     for (int i = 0; i < 12; ++i) {
         draws.push_back(random.Draw(5));
@@ -17,7 +17,7 @@ TEST(RandomGenerator, SeededSequenceIsPinned) {
 }
 
 TEST(RandomGenerator, DrawsAreUniformInRange) {
-    platform::Random random(7);
+    base::Random random(7);
     std::array<int, 5> hits{};
     const int rounds = 50000;
     for (int i = 0; i < rounds; ++i) {
@@ -36,8 +36,8 @@ TEST(RandomGenerator, DrawsAreUniformInRange) {
 }
 
 TEST(RandomGenerator, RandomizeReseeds) {
-    platform::Random a(1);
-    platform::Random b(1);
+    base::Random a(1);
+    base::Random b(1);
     b.Randomize();
     int differ = 0;
     for (int i = 0; i < 20; ++i) {

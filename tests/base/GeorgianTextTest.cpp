@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "quizdata/GeorgianText.h"
+#include "base/GeorgianText.h"
 
 #include <gtest/gtest.h>
 
-using namespace quizdata;
+using namespace base;
 
 TEST(GeorgianText, LettersMapToTheirBytesBothWays) {
     EXPECT_EQ(Utf8ToGeorgian("აბგდ"), "\xC0\xC1\xC2\xC3");

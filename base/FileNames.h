@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace platform {
+namespace base {
 
 // How a relative file name of the game resolved against the working directory.
 struct ResolvedName {
@@ -21,4 +21,4 @@ struct ResolvedName {
 // matches ignoring case. Relative names resolve against the current working directory.
 ResolvedName ResolveFileName(const std::string& name);
 
-} // namespace platform
+} // namespace base
