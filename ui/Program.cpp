@@ -8,13 +8,13 @@
 #include "platform/NamePrompt.h"
 #include "quizdata/ResultsTable.h"
 #include "quizdata/TextFile.h"
+#include "ui/AboutWindow.h"
+#include "ui/AudienceWindow.h"
+#include "ui/BoardWindow.h"
 #include "ui/FormStyle.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit6.h"
-#include "ui/Unit7.h"
+#include "ui/PhoneWindow.h"
+#include "ui/ResultsWindow.h"
+#include "ui/WinWindow.h"
 
 #include <QApplication>
 #include <QIcon>

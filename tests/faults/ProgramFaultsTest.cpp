@@ -12,12 +12,12 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/Gauge.h"
 #include "quizdata/TextFile.h"
+#include "ui/AudienceWindow.h"
 #include "ui/BoardGeometry.h"
+#include "ui/BoardWindow.h"
 #include "ui/FormStyle.h"
 #include "ui/Program.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit4.h"
+#include "ui/ResultsWindow.h"
 
 #include <gtest/gtest.h>
 

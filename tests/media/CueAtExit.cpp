@@ -8,9 +8,9 @@
 #include "platform/DisplayText.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/MediaPlayer.h"
+#include "ui/AudienceWindow.h"
+#include "ui/BoardWindow.h"
 #include "ui/Program.h"
-#include "ui/Unit1.h"
-#include "ui/Unit4.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -9,14 +9,14 @@
 #include "platform/Gauge.h"
 #include "quizdata/ResultsTable.h"
 #include "quizdata/WinnerCode.h"
+#include "ui/AboutWindow.h"
+#include "ui/AudienceWindow.h"
+#include "ui/BoardWindow.h"
 #include "ui/LineLabel.h"
+#include "ui/PhoneWindow.h"
 #include "ui/Program.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit6.h"
-#include "ui/Unit7.h"
+#include "ui/ResultsWindow.h"
+#include "ui/WinWindow.h"
 
 #include <gtest/gtest.h>
 

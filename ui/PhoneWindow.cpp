@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Unit3.h"
+#include "ui/PhoneWindow.h"
 
 #include "ui/FormStyle.h"
 #include "ui/LineLabel.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Unit4.h"
+#include "ui/AudienceWindow.h"
 
 #include "game/Clock.h"
 #include "ui/FormStyle.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Unit1.h"
+#include "ui/BoardWindow.h"
 
 #include "game/Clock.h"
 #include "platform/ErrorDisplay.h"

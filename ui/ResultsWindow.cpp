@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Unit2.h"
+#include "ui/ResultsWindow.h"
 
 #include "ui/FormStyle.h"
 #include "ui/LineLabel.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Unit7.h"
+#include "ui/WinWindow.h"
 
 #include "platform/DisplayText.h"
 #include "quizdata/WinnerCode.h"

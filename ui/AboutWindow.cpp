@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Unit6.h"
+#include "ui/AboutWindow.h"
 
 #include "ui/Author.h"
 #include "ui/FormStyle.h"
