@@ -58,8 +58,8 @@ const quizdata::questions& GameFlow::CurrentQuestionRecord() const {
     return pool_.QuestionBank[static_cast<std::size_t>(index)];
 }
 
-void GameFlow::FormShow() {
-    // A failed load leaves the board unpainted; the next new game and Timer4 paint it.
+void GameFlow::BoardShown() {
+    // A failed load leaves the board unpainted; the next new game and the repaint paint it.
     pool_.LoadQuestionPool();
     for (int n = 1; n <= 4; ++n) {
         host_.board.PaintAnswerPanel(n, PanelLook::PanelPlain);
@@ -68,16 +68,16 @@ void GameFlow::FormShow() {
     host_.board.ClearLadder();
 }
 
-void GameFlow::SpeedButton1Click() {
+void GameFlow::NewGame() {
     // A new game cuts off whatever the last one still had pending, so that no old suspense, blink or next
     // question lands in it, and brings back the repaint that taking the money switched off.
-    SetTimer(TimerId::Timer1, false);
-    SetTimer(TimerId::Timer2, false);
-    SetTimer(TimerId::Timer3, false);
-    SetTimer(TimerId::Timer5, false);
-    SetTimer(TimerId::Timer4, true);
+    SetTimer(TimerId::RightBlink, false);
+    SetTimer(TimerId::WrongBlink, false);
+    SetTimer(TimerId::Suspense, false);
+    SetTimer(TimerId::NextQuestion, false);
+    SetTimer(TimerId::Repaint, true);
     // An audience poll taken just before belongs to the old question: its bars must not fill the new board.
-    SetTimer(TimerId::AudienceTimer1, false);
+    SetTimer(TimerId::AudienceBars, false);
     CutBlink();
     nameAskedThisGame_ = false;
 
@@ -107,33 +107,20 @@ void GameFlow::SpeedButton1Click() {
     phase_ = Phase::Waiting;
 }
 
-void GameFlow::ChooseAnswerNumber(int n) {
-    switch (n) {
-    case 1:
-        Label1MouseDown();
-        break;
-    case 2:
-        Label2MouseDown();
-        break;
-    case 3:
-        Label3MouseDown();
-        break;
-    case 4:
-        Label8MouseDown();
-        break;
-    default:
-        break;
+void GameFlow::ChooseAnswer(int n) {
+    if (n >= 1 && n <= 4) {
+        Choose(static_cast<std::uint8_t>(n));
     }
 }
 
-void GameFlow::ChooseAnswer(std::uint8_t k) {
+void GameFlow::Choose(std::uint8_t k) {
     // Between questions the letters stay visible, but there is nothing to answer.
     if (state_.SelectedAnswer != 0 || !questionShown_) {
         return;
     }
     state_.SelectedAnswer = k;
     host_.board.PaintAnswerPanel(k, PanelLook::PanelChosen);
-    SetTimer(TimerId::Timer3, true);
+    SetTimer(TimerId::Suspense, true);
     phase_ = Phase::Suspense;
     host_.cues.Ready(); // for the reveal's cue
     if (state_.Level >= 5) {
@@ -141,7 +128,7 @@ void GameFlow::ChooseAnswer(std::uint8_t k) {
     }
 }
 
-void GameFlow::Timer3Timer() {
+void GameFlow::SuspenseOver() {
     const std::uint8_t correct = CurrentQuestionRecord().Correct;
     const bool right = correct == state_.SelectedAnswer;
     // Once a wrong answer is revealed the player knows it: taking the money then would beat the fallback.
@@ -150,22 +137,22 @@ void GameFlow::Timer3Timer() {
     } else if (state_.Level != 0) {
         EnableTakeMoney(true);
     }
-    SetTimer(TimerId::Timer3, false);
+    SetTimer(TimerId::Suspense, false);
     if (right) {
-        SetTimer(TimerId::Timer1, true);
+        SetTimer(TimerId::RightBlink, true);
         phase_ = Phase::CorrectBlink;
     } else {
         // A right-answer number of 0 (a faulty pool) would reopen the lost question to choices: keep a number
         // that names no panel instead, so the game ends as lost.
         state_.SelectedAnswer = correct != 0 ? correct : kNoPanel;
-        SetTimer(TimerId::Timer2, true);
+        SetTimer(TimerId::WrongBlink, true);
         phase_ = Phase::WrongBlink;
     }
 }
 
-void GameFlow::Timer1Timer() {
+void GameFlow::RightBlinkTick() {
     if (state_.Level >= kLastQuestion) {
-        // Won: Timer1 keeps running, so the win window comes back to the front on every tick.
+        // Won: the blink timer keeps running, so the win window comes back to the front on every tick.
         phase_ = Phase::Won;
         host_.windows.ShowWinWindow();
         return;
@@ -175,14 +162,14 @@ void GameFlow::Timer1Timer() {
     const char* cue = state_.BlinkTicks == 0 ? (state_.Level < 5 ? kRightCue : kBigRightCue) : nullptr;
     state_.BlinkPhase ^= 1;
     // Already running from the first tick on, so the next question comes 3500 ms after that tick.
-    SetTimer(TimerId::Timer5, true);
+    SetTimer(TimerId::NextQuestion, true);
     ++state_.BlinkTicks;
     host_.board.PaintAnswerPanel(state_.SelectedAnswer,
                                  state_.BlinkPhase == 1 ? PanelLook::PanelChosen : PanelLook::PanelLit);
     if (state_.BlinkTicks >= kBlinkLength) {
         ++state_.Level;
         state_.BlinkTicks = 0;
-        SetTimer(TimerId::Timer1, false);
+        SetTimer(TimerId::RightBlink, false);
         phase_ = Phase::Pause;
         host_.board.ShowLadder(state_.Level);
         host_.board.PaintAnswerPanel(state_.SelectedAnswer, PanelLook::PanelPlain);
@@ -194,13 +181,13 @@ void GameFlow::Timer1Timer() {
     }
 }
 
-void GameFlow::Timer5Timer() {
-    SetTimer(TimerId::Timer5, false);
+void GameFlow::NextQuestionDue() {
+    SetTimer(TimerId::NextQuestion, false);
     DrawAndShow(state_.Level <= 5 ? 1 : state_.Level <= 10 ? 2 : 3);
     phase_ = Phase::Waiting;
 }
 
-void GameFlow::Timer2Timer() {
+void GameFlow::WrongBlinkTick() {
     // SelectedAnswer holds the correct answer here; the wrong choice's panel keeps its chosen look.
     const char* cue = state_.BlinkTicks == 0 ? (state_.Level < 5 ? kWrongCue : kBigWrongCue) : nullptr;
     state_.BlinkPhase ^= 1;
@@ -210,7 +197,7 @@ void GameFlow::Timer2Timer() {
     if (state_.BlinkTicks >= kBlinkLength) {
         host_.board.ClearLadder();
         state_.BlinkTicks = 0;
-        SetTimer(TimerId::Timer2, false);
+        SetTimer(TimerId::WrongBlink, false);
         phase_ = Phase::Lost;
 
         // Guaranteed levels: 11..15 keep 10, 6..10 keep 5; only one of the two applies.
@@ -224,7 +211,7 @@ void GameFlow::Timer2Timer() {
         }
         if (keepsLevel && !nameAskedThisGame_) {
             nameAskedThisGame_ = true;
-            // Level is set before the prompt opens, so Timer4 repaints the kept band while it is open.
+            // Level is set before the prompt opens, so the repaint lights the kept band while it is open.
             const std::string name = host_.windows.AskName();
             if (!name.empty()) {
                 quizdata::RecordResult(name, state_.Level);
@@ -240,7 +227,7 @@ void GameFlow::Timer2Timer() {
     }
 }
 
-void GameFlow::Timer4Timer() {
+void GameFlow::Repaint() {
     for (const Lifeline lifeline : {Lifeline::Audience, Lifeline::FiftyFifty, Lifeline::Phone}) {
         if (!Available(lifeline)) {
             host_.board.CrossOutLifeline(lifeline);
@@ -249,21 +236,22 @@ void GameFlow::Timer4Timer() {
     host_.board.ShowLadder(state_.Level);
 }
 
-void GameFlow::SpeedButton2Click() {
+void GameFlow::TakeMoney() {
     if (!takeMoneyEnabled_) {
         return;
     }
     // Whatever is pending stops here, before the prompt's own event loop could run it: no suspense is judged,
     // no blink levels up and no next question arrives in the board about to be hidden.
-    const bool rightAnswerBlinking = TimerRuns(TimerId::Timer1);
+    const bool rightAnswerBlinking = TimerRuns(TimerId::RightBlink);
     // Should recording the result fail, the game goes on where it stood: what was pending runs again.
-    const ResumeOnFailure resume(host_.clock, {TimerId::Timer1, TimerId::Timer3, TimerId::Timer5});
-    SetTimer(TimerId::Timer1, false);
-    SetTimer(TimerId::Timer3, false);
-    SetTimer(TimerId::Timer5, false);
+    const ResumeOnFailure resume(host_.clock,
+                                 {TimerId::RightBlink, TimerId::Suspense, TimerId::NextQuestion});
+    SetTimer(TimerId::RightBlink, false);
+    SetTimer(TimerId::Suspense, false);
+    SetTimer(TimerId::NextQuestion, false);
     host_.board.ClearLadder();
     CutBlink();
-    SetTimer(TimerId::Timer2, false);
+    SetTimer(TimerId::WrongBlink, false);
     if (!nameAskedThisGame_) {
         const std::string name = host_.windows.AskName();
         if (!name.empty()) {
@@ -289,17 +277,17 @@ void GameFlow::SpeedButton2Click() {
         Available(lifeline) = false;
     }
     // With the repaint stopped, the clean icons and the plain ladder painted next stay as they are.
-    SetTimer(TimerId::Timer4, false);
+    SetTimer(TimerId::Repaint, false);
     host_.board.SetAnswerLabelsVisible(false);
     host_.board.RestoreLifelineIcons();
     host_.board.ClearLadder();
 }
 
-void GameFlow::FormClose() {
+void GameFlow::Closing() {
     pool_.SaveUsedRegister();
 }
 
-bool GameFlow::FormCloseFailed() {
+bool GameFlow::CloseFailed() {
     // A read-only folder would otherwise keep the player in for ever.
     return ++failedCloses_ >= 2 && host_.windows.AskQuitWithoutSaving();
 }

@@ -7,16 +7,17 @@ namespace ui {
 
 class LineLabel;
 
-// The about window: when the program was written, by whom, its version and web page. Static.
-class TForm6 : public QWidget {
+// The about window (the layout's TForm6, Form6): when the program was written, by whom, its version and web
+// page. Static.
+class AboutWindow : public QWidget {
   public:
-    explicit TForm6(QWidget* parent = nullptr);
+    explicit AboutWindow(QWidget* parent = nullptr);
 
-    LineLabel* Label1; // when the program was written
-    LineLabel* Label2; // "author:"
-    LineLabel* Label3; // the author's name
-    LineLabel* Label5; // the version
-    LineLabel* Label6; // the web page
+    LineLabel* writtenOn;   // Label1: when the program was written
+    LineLabel* authorLabel; // Label2: "author:"
+    LineLabel* authorName;  // Label3
+    LineLabel* version;     // Label5
+    LineLabel* webPage;     // Label6
 };
 
 } // namespace ui

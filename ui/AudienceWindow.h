@@ -7,31 +7,32 @@
 
 #include <QWidget>
 
+#include <array>
+
 namespace ui {
 
 class LineLabel;
 
-// The audience window: four bars with the audience's votes for answers 1..4, its own one-second timer and its
-// own media player, so its cue neither stops nor is stopped by the main window's.
-class TForm4 : public QWidget {
+// The audience window (the layout's TForm4, Form4): four bars with the audience's votes for answers 1..4, its
+// own one-second timer and its own media player, so its cue neither stops nor is stopped by the board's. Its
+// votes are cast elsewhere on each activation (FormActivate).
+class AudienceWindow : public QWidget {
   public:
-    explicit TForm4(QWidget* parent = nullptr);
+    explicit AudienceWindow(QWidget* parent = nullptr);
 
-    // The answers' captions, "answer ა." to "answer დ.": Label2 stands by answer 1, Label1 by answer 2, then
-    // Label3 and Label4, as the layout numbers them.
-    LineLabel* Label1;
-    LineLabel* Label2;
-    LineLabel* Label3;
-    LineLabel* Label4;
-    platform::Gauge* Gauge1; // the bars of answers 1..4 (see GaugeFor)
-    platform::Gauge* Gauge2;
-    platform::Gauge* Gauge3;
-    platform::Gauge* Gauge4;
-    platform::GameTimer* Timer1;        // the bars fill one interval after the votes
-    platform::MediaPlayer MediaPlayer1; // the window's own cue
+    // The caption "answer ა." to "answer დ." and the bar of answer n (1..4); nullptr for any other n.
+    LineLabel* Caption(int n) const;
+    platform::Gauge* Bar(int n) const;
 
-    // Gauge of answer n (1..4).
-    platform::Gauge* GaugeFor(int n) const;
+    // Timer1 (its tick: Timer1Timer): the bars fill one interval after the votes.
+    platform::GameTimer* barsTimer;
+    platform::MediaPlayer player; // MediaPlayer1: the window's own cue
+
+  private:
+    // Answers 1..4: the captions Label2, Label1, Label3, Label4 (as the layout numbers them) and the bars
+    // Gauge1, Gauge2, Gauge3, Gauge4.
+    std::array<LineLabel*, 4> captions_{};
+    std::array<platform::Gauge*, 4> bars_{};
 };
 
 } // namespace ui

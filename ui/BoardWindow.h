@@ -30,26 +30,29 @@ class PressLabel : public LineLabel {
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-// The main window: the game board. It holds the controls, shows what it is told and forwards every event to
-// the handler wired to it; the rules of the game live elsewhere.
-class TForm1 : public QWidget {
+// The board window, the program's main window (the layout's TForm1, its single instance Form1). It holds the
+// controls, shows what it is told and forwards every event to the handler wired to it; the rules of the game
+// live elsewhere.
+class BoardWindow : public QWidget {
   public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit BoardWindow(QWidget* parent = nullptr);
 
     // Event handlers, wired by the program.
-    std::function<void()> onFormShow;               // first shown, before the window is painted
-    std::function<void()> onFirstFrame;             // once, as soon as the first frame is on the screen
-    std::function<void()> onFormClose;              // closing: throwing keeps the window open
-    std::function<bool()> onFormCloseFailed;        // after onFormClose threw: true closes the window anyway
-    std::function<void()> onNewGame;                // SpeedButton1
-    std::function<void()> onTakeMoney;              // SpeedButton2
-    std::function<void()> onBestResults;            // SpeedButton3
-    std::function<void()> onAbout;                  // SpeedButton4
-    std::function<void(int answer)> onAnswer;       // answer 1..4, from its text or its letter
-    std::function<void(game::Lifeline)> onLifeline; // Image11, Image13 or Image14 clicked
+    std::function<void()> onShown;       // first shown, before the window is painted (FormShow)
+    std::function<void()> onFirstFrame;  // once, as soon as the first frame is on the screen
+    std::function<void()> onClosing;     // closing, throwing keeps the window open (FormClose)
+    std::function<bool()> onCloseFailed; // after onClosing threw: true closes the window anyway
+    std::function<void()> onNewGame;     // SpeedButton1Click
+    std::function<void()> onTakeMoney;   // SpeedButton2Click
+    std::function<void()> onBestResults; // SpeedButton3Click
+    std::function<void()> onAbout;       // SpeedButton4Click
+    // Answer 1..4 chosen, by its text or its letter (Label1MouseDown, Label2MouseDown, Label3MouseDown,
+    // Label8MouseDown); a lifeline's icon clicked (Image11Click, Image13Click, Image14Click).
+    std::function<void(int answer)> onAnswer;
+    std::function<void(game::Lifeline)> onLifeline;
 
-    // The question box gets the question as its whole text, Label1..Label4 the answers (GEORGIAN-PS bytes),
-    // each laid out up to geometry::MaxLaidOutBytes; QuestionText and AnswerCaption keep them whole.
+    // The question box gets the question as its whole text, the answer labels the answers (GEORGIAN-PS
+    // bytes), each laid out up to geometry::MaxLaidOutBytes; QuestionText and AnswerCaption keep them whole.
     void ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers);
     // Empties the question box and the four answer captions; the letters stay.
     void ClearQuestion();
@@ -61,39 +64,25 @@ class TForm1 : public QWidget {
     void SetTakeMoneyEnabled(bool enabled);
     void SetLifelineCursor(game::Lifeline lifeline, bool usable);
 
-    // Controls, bottom of the stacking order first.
-    ImageView* Image1; // question frame
-    ImageView* Image2; // answer panels 1..4
-    ImageView* Image3;
-    ImageView* Image4;
-    ImageView* Image5;
-    PressLabel* Label1; // answer texts 1..4
-    PressLabel* Label2;
-    PressLabel* Label3;
-    PressLabel* Label4;
-    PressLabel* Label5; // letters ა ბ გ დ
-    PressLabel* Label6;
-    PressLabel* Label7;
-    PressLabel* Label8;
-    ImageView* Image9;         // prize ladder
-    QPushButton* SpeedButton1; // new game
-    QPushButton* SpeedButton2; // take the money
-    QPushButton* SpeedButton3; // best results
-    QPushButton* SpeedButton4; // about
-    ImageView* Image11;        // lifeline icons: 50:50
-    ImageView* Image13;        // phone a friend
-    ImageView* Image14;        // ask the audience
-    ImageView* Image18;        // the host
-    // The question box, on top of them all. Made when first needed, at the latest right after the window's
-    // first frame: empty it shows only black, as the window beneath it does, and making it loads two fonts
-    // (its own, and the application's, in which a new box lays out its empty text).
-    QTextEdit* RichEdit1();
-    platform::MediaPlayer MediaPlayer1;
-    platform::GameTimer* Timer1; // right-answer blink
-    platform::GameTimer* Timer2; // wrong-answer blink
-    platform::GameTimer* Timer3; // suspense
-    platform::GameTimer* Timer4; // repaint
-    platform::GameTimer* Timer5; // pause before the next question
+    // Controls, bottom of the stacking order first; the answer panels, texts, letters and the lifeline icons
+    // are reached through AnswerPanel, AnswerLabel, AnswerLetter and LifelineIcon.
+    ImageView* questionFrame;       // Image1
+    ImageView* ladder;              // Image9: the prize ladder
+    QPushButton* newGameButton;     // SpeedButton1
+    QPushButton* takeMoneyButton;   // SpeedButton2
+    QPushButton* bestResultsButton; // SpeedButton3
+    QPushButton* aboutButton;       // SpeedButton4
+    ImageView* hostPicture;         // Image18
+    // The question box (RichEdit1), on top of them all. Made when first needed, at the latest right after the
+    // window's first frame: empty it shows only black, as the window beneath it does, and making it loads two
+    // fonts (its own, and the application's, in which a new box lays out its empty text).
+    QTextEdit* QuestionBox();
+    platform::MediaPlayer player;           // MediaPlayer1: the board's cues
+    platform::GameTimer* rightBlinkTimer;   // Timer1 (its tick: Timer1Timer)
+    platform::GameTimer* wrongBlinkTimer;   // Timer2 (Timer2Timer)
+    platform::GameTimer* suspenseTimer;     // Timer3 (Timer3Timer)
+    platform::GameTimer* repaintTimer;      // Timer4 (Timer4Timer)
+    platform::GameTimer* nextQuestionTimer; // Timer5 (Timer5Timer): the pause before the next question
 
     ImageView* AnswerPanel(int n) const;
     ImageView* LifelineIcon(game::Lifeline lifeline) const;
@@ -116,9 +105,15 @@ class TForm1 : public QWidget {
     // size; once, when the labels are first needed (a caption set, or the labels shown).
     void FitAnswerLabels();
 
+    // Answers 1..4: the panels Image2, Image3, Image4, Image5, the texts Label1, Label2, Label3, Label4 and
+    // the letters ა ბ გ დ Label5, Label6, Label7, Label8. The lifeline icons: Image11, Image13, Image14.
+    std::array<ImageView*, 4> answerPanels_{};
+    std::array<PressLabel*, 4> answerLabels_{};
+    std::array<PressLabel*, 4> answerLetters_{};
+    std::array<ImageView*, game::LifelineCount> lifelineIcons_{};
     std::string question_;
     std::array<std::string, 4> captions_;
-    QTextEdit* richEdit1_ = nullptr;
+    QTextEdit* questionBox_ = nullptr;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
     bool labelsFitted_ = false;

@@ -11,21 +11,22 @@ class QTextEdit;
 
 namespace ui {
 
-// The win window: the winner types a name, presses "ready" and sends the code shown to the author.
-// Closing it closes the main window (through onClose), which ends the program.
-class TForm7 : public QWidget {
+// The win window (the layout's TForm7, Form7): the winner types a name, presses "ready" and sends the code
+// shown to the author. Closing it closes the board window (through onClose), which ends the program.
+class WinWindow : public QWidget {
   public:
-    explicit TForm7(QWidget* parent = nullptr);
+    explicit WinWindow(QWidget* parent = nullptr);
 
-    // Asked to close the main window; the win window stays while the main window refuses to close.
+    // Asked to close the board window (FormClose); the win window stays while the board refuses to close.
     std::function<void()> onClose;
 
-    void SpeedButton1Click(); // "ready": turns the typed name into the code
+    // "ready" pressed (SpeedButton1Click): turns the typed name into the code.
+    void ShowWinnerCode();
 
-    QLineEdit* Edit1;          // the winner's name
-    QPushButton* SpeedButton1; // "ready"
-    QLineEdit* Edit2;          // the code
-    QTextEdit* RichEdit1;      // what to send, and where
+    QLineEdit* nameEdit;      // Edit1: the winner's name
+    QPushButton* readyButton; // SpeedButton1: "ready"
+    QLineEdit* codeEdit;      // Edit2: the code
+    QTextEdit* instructions;  // RichEdit1: what to send, and where
 
   private:
     static void SelectWhole(QLineEdit* edit);

@@ -107,7 +107,7 @@ TEST_P(ResultsFaults, TakingTheMoneyReportsTheFaultAndTheGameGoesOn) {
         windows.names = {"beka"};
         const auto before = Snapshot();
         try {
-            flow.SpeedButton2Click();
+            flow.TakeMoney();
             observed["box"] = "";
         } catch (const base::AppError& e) {
             observed["box"] = platform::ErrorBoxText(e.what());
@@ -126,7 +126,7 @@ TEST_P(ResultsFaults, TakingTheMoneyReportsTheFaultAndTheGameGoesOn) {
             // still there, reported again.
             windows.names = {"beka"};
             try {
-                flow.SpeedButton2Click();
+                flow.TakeMoney();
                 observed["boxLater"] = "";
             } catch (const base::AppError& e) {
                 observed["boxLater"] = platform::ErrorBoxText(e.what());
