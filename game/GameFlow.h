@@ -11,11 +11,35 @@
 namespace game {
 
 // The board window's game logic: one game after another, from the new game through the suspense, the blinks
-// and the pauses to the win, the loss or the money taken. Each public method is one event of the board, as
-// the window layer forwards it: a button, an answer or a lifeline icon pressed, a timer's tick, the window
-// shown or closing. Handlers run one at a time on the user-interface thread, except that a timer tick may
-// arrive while AskName is open. Errors of the pool, the results file and the sounds leave the handler at the
-// failing step; what was done before it stays done.
+// and the pauses to the win, the loss or the money taken. It is a machine that decides by the phase of the
+// game (Phase): each public method is one event of the board, as the window layer forwards it (a button, an
+// answer or a lifeline icon pressed, a timer's tick, the window shown or closing), and what it does depends
+// on the phase, as this table states it ("-": refused, nothing changes):
+//
+//                    Before  Waiting  Suspense  CorrectBlink  Pause  WrongBlink  Lost  MoneyTaken  Won
+//   NewGame          new     new      new       new           new    new         new   new         new
+//   ChooseAnswer     -       choose   -         -             -      -           -     -           -
+//   TakeMoney        -       Q2+      Q2+       take          take   -           -     -           take
+//   50:50            -       use      use       use           -      use         -     -           use
+//   phone, audience  -       use      use       -             -      use         -     -           use
+//   SuspenseOver     -       -        verdict   -             -      -           -     -           -
+//   RightBlinkTick   -       -        -         blink         -      -           -     -           win window
+//   WrongBlinkTick   -       -        -         -             -      blink       -     -           -
+//   NextQuestionDue  -       -        -         -             next   -           -     -           -
+//
+// Before: before the first game. Q2+: from question 2 on, once a right answer of the game was revealed. A
+// lifeline is used only while it is still available (50:50 besides only with all four answers shown), and
+// every audience click ends with the bars at 0. A timer that ticks in a phase that refuses it is stopped.
+// BoardShown, Repaint, Closing and CloseFailed act in every phase.
+//
+// The phase changes at the step that makes it true, before the board is brought up to it: a board operation,
+// a cue or the results file failing afterwards leaves the board behind, never the game half in one phase and
+// half in another. Taking the money is the one phase change that waits for the results file, since a result
+// that cannot be recorded leaves the game going on.
+//
+// Handlers run one at a time on the user-interface thread, except that a timer tick may arrive while AskName
+// is open. Errors of the pool, the results file and the sounds leave the handler at the failing step; what
+// was done before it stays done.
 class GameFlow {
   public:
     // The flow keeps the references for its lifetime; random is the generator the clock reseeds.
@@ -27,8 +51,7 @@ class GameFlow {
     void BoardShown();
     // New game: stops the game timers, draws question 1 and resets the board and the lifelines.
     void NewGame();
-    // Answer n (1..4) chosen (its text or its letter, any mouse button). Accepted only while a question is
-    // shown and no answer is chosen; any other number is ignored.
+    // Answer n (1..4) chosen (its text or its letter, any mouse button); any other number is ignored.
     void ChooseAnswer(int n);
     // Suspense over: judges the choice and starts the right or the wrong blink.
     void SuspenseOver();
@@ -40,7 +63,7 @@ class GameFlow {
     void NextQuestionDue();
     // Periodic repaint: crosses on used lifelines, the band of Level on the ladder.
     void Repaint();
-    // Take the money. Ignored while the take-the-money button is disabled.
+    // Take the money: asks for a name, records the level kept and ends the game.
     void TakeMoney();
     // The board window closing: writes the used-question register. A failure leaves the window open.
     void Closing();
@@ -49,11 +72,8 @@ class GameFlow {
     // player is asked whether to quit without saving.
     bool CloseFailed();
 
-    // The icon of a lifeline clicked.
-    // 50:50 acts in a started game while the lifeline is unused and all four answers are shown; it plays its
-    // cue first (a failed cue leaves the lifeline unused), then takes two wrong answers off the board.
-    // Phone a friend acts in a started game while the lifeline is unused and no next question is pending.
-    // Ask the audience acts like the phone; every click, acting or not, ends with the four bars at 0.
+    // The icon of a lifeline clicked. 50:50 plays its cue first (a failed cue leaves the lifeline unused),
+    // then takes two wrong answers off the board; the phone and the audience show their windows.
     void UseLifeline(Lifeline lifeline);
 
     GameState& State() { return state_; }
@@ -63,18 +83,18 @@ class GameFlow {
     const quizdata::questions& CurrentQuestionRecord() const;
 
   private:
-    void Choose(std::uint8_t k);
     void UseFiftyFifty();
     void PhoneAFriend();
     void AskTheAudience();
-    void DrawAndShow(int tier);
+    // The guards that the phase alone does not settle.
+    bool MoneyCanBeTaken() const;
+    bool LifelineMayAct(Lifeline lifeline) const;
+    // The question CurrentQuestion names onto the board, and off it.
     void Show();
     void Clear();
-    void EnableTakeMoney(bool enabled);
     void CutBlink();
     // A used lifeline: crossed out, unavailable, with the no-drop cursor.
     void Retire(Lifeline lifeline);
-    bool& Available(Lifeline lifeline);
     void SetTimer(TimerId id, bool enabled) { host_.clock.Timer(id).SetEnabled(enabled); }
     bool TimerRuns(TimerId id) { return host_.clock.Timer(id).Enabled(); }
 
@@ -83,12 +103,6 @@ class GameFlow {
     Host host_;
     GameState state_;
     Phase phase_ = Phase::BeforeFirstGame;
-    // What the board shows, as the flow last set it: choices need a question on the board, and the
-    // take-the-money button delivers no click while disabled.
-    bool questionShown_ = false;
-    bool takeMoneyEnabled_ = false;
-    // One name per game at most, even when a failed RecordResult left take the money enabled after a loss.
-    bool nameAskedThisGame_ = false;
     int failedCloses_ = 0;
 };
 

@@ -36,7 +36,7 @@ std::uint8_t DrawShownWrongAnswer(base::Random& random, std::uint8_t correct, co
 }
 
 void GameFlow::UseFiftyFifty() {
-    if (!state_.GameStarted || !state_.FiftyFiftyAvailable) {
+    if (!LifelineMayAct(Lifeline::FiftyFifty)) {
         return;
     }
     for (const bool shown : state_.Shown) {
@@ -65,8 +65,7 @@ void GameFlow::UseFiftyFifty() {
 }
 
 void GameFlow::PhoneAFriend() {
-    // The next question's timer runs from the first tick of a right-answer blink to the next question.
-    if (!state_.GameStarted || !state_.PhoneAvailable || TimerRuns(TimerId::NextQuestion)) {
+    if (!LifelineMayAct(Lifeline::Phone)) {
         return;
     }
     Retire(Lifeline::Phone);
@@ -74,7 +73,7 @@ void GameFlow::PhoneAFriend() {
 }
 
 void GameFlow::AskTheAudience() {
-    if (state_.GameStarted && state_.AudienceAvailable && !TimerRuns(TimerId::NextQuestion)) {
+    if (LifelineMayAct(Lifeline::Audience)) {
         Retire(Lifeline::Audience);
         host_.windows.ShowAudienceWindow();
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 
 namespace gametest {
@@ -133,6 +134,36 @@ std::string WhenCaseName(const ::testing::TestParamInfo<WhenCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, WhenALifelineActs, ::testing::ValuesIn(WhenCases()), WhenCaseName);
+
+// A loss stays a loss when its result cannot be recorded: the lifelines, whose flags the failure left set,
+// refuse as in any lost game, and come back with the next one.
+TEST_F(LifelinesTest, ALossWhoseResultCannotBeSavedRefusesEveryLifeline) {
+    PlayTo(7);
+    std::filesystem::remove("results.txt");
+    AnswerWrong();
+    ASSERT_EQ(clock.errors.size(), 1u) << "the result was not recorded";
+    ASSERT_TRUE(S().FiftyFiftyAvailable && S().PhoneAvailable && S().AudienceAvailable);
+    const auto captions = board.captions;
+    const int reseeds = timers.reseeds;
+    windows.bars = {5, 5, 5, 5};
+    const std::size_t mark = log.Mark();
+    for (const Lifeline lifeline : {Lifeline::FiftyFifty, Lifeline::Phone, Lifeline::Audience}) {
+        flow.UseLifeline(lifeline);
+    }
+    EXPECT_TRUE(log.CallsSince(mark).empty()) << log.CallsSince(mark)[0].what;
+    EXPECT_EQ(board.captions, captions);
+    EXPECT_EQ(ShownCount(), 4);
+    EXPECT_EQ(windows.phoneShows, 0);
+    EXPECT_EQ(windows.audienceShows, 0);
+    EXPECT_EQ(timers.reseeds, reseeds);
+    EXPECT_EQ(windows.bars, (std::array<int, 4>{0, 0, 0, 0})) << "every click zeroes the bars";
+    EXPECT_TRUE(S().FiftyFiftyAvailable && S().PhoneAvailable && S().AudienceAvailable)
+        << "refused, not used";
+
+    NewGame();
+    flow.UseLifeline(Lifeline::Phone);
+    EXPECT_EQ(windows.phoneShows, 1);
+}
 
 TEST_F(LifelinesTest, FiftyFiftyKeepsTheCorrectAnswerAndOneOtherEachEquallyOften) {
     Start();
