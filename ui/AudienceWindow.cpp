@@ -21,7 +21,7 @@ AudienceWindow::AudienceWindow(QWidget* parent) : QWidget(parent) {
     }
     LineLabel::OneSize({captions_[0], captions_[1], captions_[2], captions_[3]});
     // The bars fill one interval after the votes are cast.
-    barsTimer = new platform::GameTimer(game::TimerIntervalMs(game::TimerId::AudienceBars), nullptr, this);
+    barsTimer = new WindowTimer(game::TimerId::AudienceBars, this);
     PlaceAt(this, 244, 219);
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/GameTimer.h"
 #include "platform/Gauge.h"
 #include "platform/MediaPlayer.h"
+#include "ui/WindowTimer.h"
 
 #include <QWidget>
 
@@ -25,7 +25,7 @@ class AudienceWindow : public QWidget {
     platform::Gauge* Bar(int n) const;
 
     // Timer1 (its tick: Timer1Timer): the bars fill one interval after the votes.
-    platform::GameTimer* barsTimer;
+    WindowTimer* barsTimer;
     platform::MediaPlayer player; // MediaPlayer1: the window's own cue
 
   private:

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPoint>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -27,10 +28,14 @@ namespace {
 
 constexpr int kFirstFrameSettleMs = 50;
 
+// The top-left corner of answer panel n (1..4) on the board, at element n - 1.
+constexpr std::array<QPoint, 4> kPanelCorners{QPoint(8, 326), QPoint(229, 326), QPoint(8, 360),
+                                              QPoint(229, 360)};
+
 // The first board row below the inside of answer panel n's outline: its letter and text stay above it.
 int PanelInsideBottom(int n) {
-    constexpr int panelTop[] = {326, 326, 360, 360};
-    return panelTop[n - 1] + geometry::AnswerInsideBottom[static_cast<std::size_t>(n - 1)];
+    const auto i = static_cast<std::size_t>(n - 1);
+    return kPanelCorners[i].y() + geometry::AnswerInsideBottom[i];
 }
 
 // An answer's text or letter: transparent over its panel, as wide as its caption, hidden until a game starts.
@@ -83,8 +88,9 @@ BoardWindow::BoardWindow(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
 
     questionFrame = new ImageView(this, 8, 256, nullptr);
-    answerPanels_ = {new ImageView(this, 8, 326, nullptr), new ImageView(this, 229, 326, nullptr),
-                     new ImageView(this, 8, 360, nullptr), new ImageView(this, 229, 360, nullptr)};
+    for (std::size_t i = 0; i < answerPanels_.size(); ++i) {
+        answerPanels_[i] = new ImageView(this, kPanelCorners[i].x(), kPanelCorners[i].y(), nullptr);
+    }
     answerLabels_ = {AnswerText(this, 1, 59, 338), AnswerText(this, 2, 261, 338),
                      AnswerText(this, 3, 59, 374), AnswerText(this, 4, 261, 375)};
     answerLetters_ = {LetterLabel(this, 1, 43, 335, answerLabels_[0], "ა."),
@@ -111,22 +117,15 @@ BoardWindow::BoardWindow(QWidget* parent) : QWidget(parent) {
     ladder->resize(geometry::LadderSize.width, geometry::LadderSize.height);
     hostPicture = new ImageView(this, 192, 24, nullptr);
 
-    connect(newGameButton, &QPushButton::clicked, this, [this] {
-        if (onNewGame)
-            onNewGame();
-    });
-    connect(takeMoneyButton, &QPushButton::clicked, this, [this] {
-        if (onTakeMoney)
-            onTakeMoney();
-    });
-    connect(bestResultsButton, &QPushButton::clicked, this, [this] {
-        if (onBestResults)
-            onBestResults();
-    });
-    connect(aboutButton, &QPushButton::clicked, this, [this] {
-        if (onAbout)
-            onAbout();
-    });
+    for (auto [button, handler] :
+         {std::pair{newGameButton, &onNewGame}, std::pair{takeMoneyButton, &onTakeMoney},
+          std::pair{bestResultsButton, &onBestResults}, std::pair{aboutButton, &onAbout}}) {
+        connect(button, &QPushButton::clicked, this, [handler = handler] {
+            if (*handler) {
+                (*handler)();
+            }
+        });
+    }
     for (int n = 1; n <= 4; ++n) {
         for (PressLabel* label : {AnswerLabel(n), AnswerLetter(n)}) {
             label->onPress = [this, n] {
@@ -149,7 +148,7 @@ BoardWindow::BoardWindow(QWidget* parent) : QWidget(parent) {
          {std::pair{&rightBlinkTimer, TimerId::RightBlink}, std::pair{&wrongBlinkTimer, TimerId::WrongBlink},
           std::pair{&suspenseTimer, TimerId::Suspense}, std::pair{&repaintTimer, TimerId::Repaint},
           std::pair{&nextQuestionTimer, TimerId::NextQuestion}}) {
-        *timer = new platform::GameTimer(game::TimerIntervalMs(id), nullptr, this);
+        *timer = new WindowTimer(id, this);
         (*timer)->SetEnabled(game::RunsAtStart(id));
     }
     CentreOnDesktop(this);

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "game/Lifeline.h"
-#include "platform/GameTimer.h"
 #include "platform/MediaPlayer.h"
 #include "ui/ImageView.h"
 #include "ui/LineLabel.h"
+#include "ui/WindowTimer.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -77,12 +77,12 @@ class BoardWindow : public QWidget {
     // window's first frame: empty it shows only black, as the window beneath it does, and making it loads two
     // fonts (its own, and the application's, in which a new box lays out its empty text).
     QTextEdit* QuestionBox();
-    platform::MediaPlayer player;           // MediaPlayer1: the board's cues
-    platform::GameTimer* rightBlinkTimer;   // Timer1 (its tick: Timer1Timer)
-    platform::GameTimer* wrongBlinkTimer;   // Timer2 (Timer2Timer)
-    platform::GameTimer* suspenseTimer;     // Timer3 (Timer3Timer)
-    platform::GameTimer* repaintTimer;      // Timer4 (Timer4Timer)
-    platform::GameTimer* nextQuestionTimer; // Timer5 (Timer5Timer): the pause before the next question
+    platform::MediaPlayer player;   // MediaPlayer1: the board's cues
+    WindowTimer* rightBlinkTimer;   // Timer1 (its tick: Timer1Timer)
+    WindowTimer* wrongBlinkTimer;   // Timer2 (Timer2Timer)
+    WindowTimer* suspenseTimer;     // Timer3 (Timer3Timer)
+    WindowTimer* repaintTimer;      // Timer4 (Timer4Timer)
+    WindowTimer* nextQuestionTimer; // Timer5 (Timer5Timer): the pause before the next question
 
     ImageView* AnswerPanel(int n) const;
     ImageView* LifelineIcon(game::Lifeline lifeline) const;

@@ -4,7 +4,6 @@
 #include "platform/ActivationWatcher.h"
 #include "platform/ConfirmPrompt.h"
 #include "platform/ErrorDisplay.h"
-#include "platform/GameTimer.h"
 #include "platform/NamePrompt.h"
 #include "quizdata/ResultsTable.h"
 #include "quizdata/TextFile.h"
@@ -20,17 +19,6 @@
 #include <QIcon>
 
 namespace ui {
-
-// The game's view of one of the windows' timers.
-class Program::TimerAdapter : public game::GameTimer {
-  public:
-    explicit TimerAdapter(platform::GameTimer& timer) : timer_(timer) {}
-    void SetEnabled(bool enabled) override { timer_.SetEnabled(enabled); }
-    bool Enabled() const override { return timer_.Enabled(); }
-
-  private:
-    platform::GameTimer& timer_;
-};
 
 Program::Program()
     : flow_(pool_, random_, Host()), phone_(flow_, random_, *this, *this), audience_(flow_, random_, Host()),
@@ -76,20 +64,13 @@ void Program::WireBoardWindow() {
     f.onLifeline = [this](game::Lifeline lifeline) {
         platform::RunGuarded([this, lifeline] { flow_.UseLifeline(lifeline); });
     };
-    for (auto [timer, handler] : {std::pair{f.rightBlinkTimer, &game::GameFlow::RightBlinkTick},
-                                  std::pair{f.wrongBlinkTimer, &game::GameFlow::WrongBlinkTick},
-                                  std::pair{f.suspenseTimer, &game::GameFlow::SuspenseOver},
-                                  std::pair{f.repaintTimer, &game::GameFlow::Repaint},
-                                  std::pair{f.nextQuestionTimer, &game::GameFlow::NextQuestionDue}}) {
-        timer->SetOnTick(Guarded([this, handler = handler] { (flow_.*handler)(); }));
-    }
     using game::TimerId;
-    for (auto [id, timer] :
-         {std::pair{TimerId::RightBlink, f.rightBlinkTimer},
-          std::pair{TimerId::WrongBlink, f.wrongBlinkTimer}, std::pair{TimerId::Suspense, f.suspenseTimer},
-          std::pair{TimerId::Repaint, f.repaintTimer},
-          std::pair{TimerId::NextQuestion, f.nextQuestionTimer}}) {
-        timers_[static_cast<std::size_t>(id)] = std::make_unique<TimerAdapter>(*timer);
+    for (auto [id, handler] : {std::pair{TimerId::RightBlink, &game::GameFlow::RightBlinkTick},
+                               std::pair{TimerId::WrongBlink, &game::GameFlow::WrongBlinkTick},
+                               std::pair{TimerId::Suspense, &game::GameFlow::SuspenseOver},
+                               std::pair{TimerId::Repaint, &game::GameFlow::Repaint},
+                               std::pair{TimerId::NextQuestion, &game::GameFlow::NextQuestionDue}}) {
+        WindowTimerOf(id).SetOnTick(Guarded([this, handler = handler] { (flow_.*handler)(); }));
     }
 }
 
@@ -107,8 +88,6 @@ Program::SecondaryWindows& Program::Secondary() {
     w.win = std::make_unique<ui::WinWindow>(board_.get());
 
     w.audience->barsTimer->SetOnTick(Guarded([this] { audience_.BarsDue(); }));
-    timers_[static_cast<std::size_t>(game::TimerId::AudienceBars)] =
-        std::make_unique<TimerAdapter>(*w.audience->barsTimer);
     platform::OnWindowActivate(w.phone.get(), [this] { phone_.WindowActivated(); });
     platform::OnWindowActivate(w.audience.get(), [this] { audience_.WindowActivated(); });
     w.win->onClose = Guarded([this] { win_.Closing(); });
@@ -245,10 +224,25 @@ void Program::SetAudienceBar(int n, int value) {
 }
 
 game::GameTimer& Program::Timer(game::TimerId id) {
-    if (id == game::TimerId::AudienceBars) {
-        Secondary(); // the audience window's own timer
+    return WindowTimerOf(id);
+}
+
+ui::WindowTimer& Program::WindowTimerOf(game::TimerId id) {
+    switch (id) {
+    case game::TimerId::RightBlink:
+        return *board_->rightBlinkTimer;
+    case game::TimerId::WrongBlink:
+        return *board_->wrongBlinkTimer;
+    case game::TimerId::Suspense:
+        return *board_->suspenseTimer;
+    case game::TimerId::Repaint:
+        return *board_->repaintTimer;
+    case game::TimerId::NextQuestion:
+        return *board_->nextQuestionTimer;
+    case game::TimerId::AudienceBars:
+        break;
     }
-    return *timers_[static_cast<std::size_t>(id)];
+    return *AudienceWindow().barsTimer; // the audience window's own
 }
 
 void Program::ReseedRandom() {

@@ -8,12 +8,7 @@
 #include "quizdata/QuestionPool.h"
 #include "ui/BoardPainter.h"
 
-#include <array>
 #include <memory>
-
-namespace platform {
-class GameTimer;
-}
 
 namespace ui {
 
@@ -23,6 +18,7 @@ class PhoneWindow;
 class AudienceWindow;
 class AboutWindow;
 class WinWindow;
+class WindowTimer;
 
 // The whole program: its six windows, created in the order board, results, phone, audience, about, win; the
 // game logic; and the wiring between them. It stands for everything the game reaches outside its rules: the
@@ -90,7 +86,6 @@ class Program : public game::Board, public game::Cues, public game::Windows, pub
     void ReseedRandom() override;
 
   private:
-    class TimerAdapter;
     struct SecondaryWindows {
         std::unique_ptr<ui::ResultsWindow> results;
         std::unique_ptr<ui::PhoneWindow> phone;
@@ -99,6 +94,8 @@ class Program : public game::Board, public game::Cues, public game::Windows, pub
         std::unique_ptr<ui::WinWindow> win;
     };
     void WireBoardWindow();
+    // The window's timer that plays the game's timer id.
+    ui::WindowTimer& WindowTimerOf(game::TimerId id);
     // The secondary windows, made and wired on first use.
     SecondaryWindows& Secondary();
     game::Host Host() { return {*this, *this, *this, *this}; }
@@ -108,7 +105,6 @@ class Program : public game::Board, public game::Cues, public game::Windows, pub
     BoardPainter painter_;
     std::unique_ptr<ui::BoardWindow> board_;
     SecondaryWindows secondary_;
-    std::array<std::unique_ptr<TimerAdapter>, game::TimerCount> timers_;
     game::GameFlow flow_;
     game::PhoneFriend phone_;
     game::AudiencePoll audience_;
