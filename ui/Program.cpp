@@ -123,12 +123,12 @@ void Program::SpeedButton3Click() {
     TForm2& results = Form2();
     platform::ShowAndActivate(&results);
     quizdata::TextFile f;
-    quizdata::OpenForReading(f, "results.txt");
+    f.OpenForReading("results.txt");
     for (int row = 0; row < quizdata::ResultRows; ++row) {
         const quizdata::ResultEntry entry = quizdata::ReadResultEntry(f);
         results.SetRow(row, quizdata::ResultLine(entry.level, entry.name));
     }
-    quizdata::CloseFile(f);
+    f.CloseFile();
 }
 
 void Program::SpeedButton4Click() {
