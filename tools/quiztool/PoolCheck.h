@@ -25,6 +25,10 @@ void CheckTier(const Tier& tier, int tierNumber, const BoardFit& fit, const Chec
 // less 10; at most 5000 questions in all).
 void CheckAcrossTiers(const Pool& pool, Diagnostics& diags);
 
+// Every rule above on one pool: each tier (numbered by its place in the pool), then across the tiers. What
+// check reports, and what keeps build from writing a pool.
+void CheckPool(const Pool& pool, const BoardFit& fit, const CheckOptions& options, Diagnostics& diags);
+
 // The key two texts compare by: blanks collapsed and trimmed, letters case-folded.
 std::string Normalised(const std::string& utf8);
 

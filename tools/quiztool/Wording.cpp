@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/quiztool/Wording.h"
 
+#include "tools/quiztool/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -14,51 +16,6 @@ constexpr char32_t ClosingQuote = U'\u201C';        // “
 constexpr char32_t EnglishClosingQuote = U'\u201D'; // ”, a common slip for “
 constexpr int GiveAwayMinLetters = 4;
 constexpr int LongestMaxPercent = 30;
-
-// Decodes UTF-8 leniently: a malformed byte becomes U+FFFD (the storable-text rule reports it).
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const std::size_t len = lead < 0x80         ? 1
-                                : (lead >> 5) == 6  ? 2
-                                : (lead >> 4) == 14 ? 3
-                                : (lead >> 3) == 30 ? 4
-                                                    : 0;
-        char32_t c = len == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> len));
-        bool ok = len > 0 && i + len <= s.size();
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            ok = (b & 0xC0) == 0x80;
-            c = (c << 6) | (b & 0x3F);
-        }
-        out += ok ? c : U'\uFFFD';
-        i += ok ? len : 1;
-    }
-    return out;
-}
-
-std::string Encode(const std::u32string& s) {
-    std::string out;
-    for (const char32_t c : s) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 bool IsLetter(char32_t c) {
     return (c >= U'\u10D0' && c <= U'\u10FF') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
@@ -209,7 +166,7 @@ bool IsBlank(char32_t c) {
 std::string Around(const std::u32string& text, std::size_t i) {
     const std::size_t from = i > 10 ? i - 10 : 0;
     const std::size_t to = std::min(text.size(), i + 4);
-    return (from > 0 ? "…" : "") + Encode(text.substr(from, to - from)) + (to < text.size() ? "…" : "");
+    return (from > 0 ? "…" : "") + EncodeUtf8(text.substr(from, to - from)) + (to < text.size() ? "…" : "");
 }
 
 void CheckBlanks(const std::string& file, int line, const std::string& name, const std::u32string& text,
@@ -230,7 +187,7 @@ void CheckBlanks(const std::string& file, int line, const std::string& name, con
             if (!after && noBlankAfter.find(text[i]) != std::u32string::npos && IsBlank(text[i + 1])) {
                 after = true;
                 diags.Error(file, line,
-                            name + " has a blank after \"" + Encode(text.substr(i, 1)) + "\" (\"" +
+                            name + " has a blank after \"" + EncodeUtf8(text.substr(i, 1)) + "\" (\"" +
                                 Around(text, i + 1) + "\"): remove it");
             }
             continue;
@@ -248,7 +205,7 @@ void CheckBlanks(const std::string& file, int line, const std::string& name, con
             if (!ellipsis) {
                 before = true;
                 diags.Error(file, line,
-                            name + " has a blank before \"" + Encode(text.substr(i + 1, 1)) + "\" (\"" +
+                            name + " has a blank before \"" + EncodeUtf8(text.substr(i + 1, 1)) + "\" (\"" +
                                 Around(text, i + 1) + "\"): remove it");
             }
         }
@@ -287,7 +244,7 @@ void CheckEnding(const std::string& file, int line, const std::u32string& questi
     const char32_t end = question[last - 1];
     if (end != '?' && end != ':') {
         diags.Error(file, line,
-                    "the question ends in \"" + Encode(question.substr(last - 1, 1)) +
+                    "the question ends in \"" + EncodeUtf8(question.substr(last - 1, 1)) +
                         "\": end it with \"?\", or with \":\" for a completion");
     }
 }
@@ -339,7 +296,7 @@ void CheckExpiring(int line, const std::string& name, const std::string& text, W
 void CheckGiveAway(const Entry& e, Warner& warner) {
     const auto stems = [](const std::string& text) {
         std::vector<std::pair<std::u32string, std::u32string>> out; // word, stem
-        for (const std::u32string& w : Words(Decode(text), false)) {
+        for (const std::u32string& w : Words(DecodeUtf8(text), false)) {
             out.emplace_back(w, Stem(w));
         }
         return out;
@@ -368,8 +325,9 @@ void CheckGiveAway(const Entry& e, Warner& warner) {
         if (!inWrong) {
             reported.insert(stem);
             warner.Warn("give-away", e.line + right,
-                        "the right answer's word \"" + Encode(word) + "\" stands in the question (\"" +
-                            Encode(inQuestion->first) + "\") and in no wrong answer: a possible give-away");
+                        "the right answer's word \"" + EncodeUtf8(word) + "\" stands in the question (\"" +
+                            EncodeUtf8(inQuestion->first) +
+                            "\") and in no wrong answer: a possible give-away");
         }
     }
 }
@@ -382,7 +340,7 @@ bool IsBlankText(const std::u32string& s) {
 
 std::vector<std::string> ExpiringWords(const std::string& utf8) {
     std::vector<std::string> found;
-    const std::vector<std::u32string> words = Words(Decode(utf8), true);
+    const std::vector<std::u32string> words = Words(DecodeUtf8(utf8), true);
     for (std::size_t i = 0; i < words.size(); ++i) {
         for (const ExpiringWord& w : ExpiringList) {
             if (!MatchesExpiring(w, words[i])) {
@@ -391,7 +349,7 @@ std::vector<std::string> ExpiringWords(const std::string& utf8) {
             if (w.alsoPlainDative && i > 0 && NamesTheDayOrYear(words[i - 1], words[i])) {
                 continue;
             }
-            found.push_back(Encode(words[i]));
+            found.push_back(EncodeUtf8(words[i]));
             break;
         }
     }
@@ -399,8 +357,8 @@ std::vector<std::string> ExpiringWords(const std::string& utf8) {
 }
 
 std::string WordStem(const std::string& utf8Word) {
-    const std::vector<std::u32string> words = Words(Decode(utf8Word), false);
-    return words.empty() ? std::string() : Encode(Stem(words.front()));
+    const std::vector<std::u32string> words = Words(DecodeUtf8(utf8Word), false);
+    return words.empty() ? std::string() : EncodeUtf8(Stem(words.front()));
 }
 
 void CheckWording(const std::string& file, const Entry& e, Diagnostics& diags) {
@@ -408,7 +366,7 @@ void CheckWording(const std::string& file, const Entry& e, Diagnostics& diags) {
     bool allWritten = true;
     for (int k = 0; k < 5; ++k) {
         const std::string& utf8 = e.texts[static_cast<std::size_t>(k)];
-        const std::u32string text = Decode(utf8);
+        const std::u32string text = DecodeUtf8(utf8);
         if (IsBlankText(text)) {
             allWritten = false;
             continue;
@@ -438,7 +396,7 @@ void CheckLengthGuess(const Tier& tier, int tierNumber, Diagnostics& diags) {
         ++size;
         std::array<std::size_t, 5> length{};
         for (int k = 1; k <= 4; ++k) {
-            std::u32string text = Decode(e.texts[static_cast<std::size_t>(k)]);
+            std::u32string text = DecodeUtf8(e.texts[static_cast<std::size_t>(k)]);
             while (!text.empty() && IsBlank(text.back())) {
                 text.pop_back();
             }
