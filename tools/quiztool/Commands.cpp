@@ -64,8 +64,11 @@ int Misuse(std::ostream& err, const std::string& why = "") {
 std::optional<int> WholeNumber(const std::string& text) {
     int value = 0;
     const char* end = text.data() + text.size();
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
-        std::from_chars(text.data(), end, value).ptr != end) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::from_chars_result read = std::from_chars(text.data(), end, value);
+    if (read.ec != std::errc() || read.ptr != end) {
         return std::nullopt;
     }
     return value;
