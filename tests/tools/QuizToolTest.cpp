@@ -433,9 +433,45 @@ TEST(QuizToolWording, AGiveAwayComparesWordStems) {
          "no wrong answer"},
         // A wrong answer that shares the word gives nothing away.
         {{"რომელ ქალაქშია თბილისის ზღვა?", "თბილისის ახლოს", "თბილისში", "ბათუმში", "გორში"}, 2, nullptr},
-        // Words of fewer than four letters are too common to tell.
-        {{"რა ანათებს მზის სხივებით?", "მთვარე", "ვარსკვლავი", "მზე", "ლამპა"}, 3, nullptr},
+        // A word of three letters counts, in any of its forms: the sun's "მზის" is "მზე".
+        {{"რა ანათებს მზის სხივებით?", "მთვარე", "ვარსკვლავი", "მზე", "ლამპა"},
+         3,
+         "t.txt:4: warning: the right answer's word \"მზე\" and the question's \"მზის\" share the root "
+         "\"მზ\""},
         {{"რომელი ქალაქია საქართველოს დედაქალაქი?", "ქუთაისი", "თბილისი", "ბათუმი", "რუსთავი"}, 2, nullptr},
+        // A root inside a word, where a Georgian speaker sees it: at the start of a compound, after a prefix,
+        // as a compound's second part; and a stem whose vowel the declension drops.
+        {{"რომელ მთაზე დგას ტელეანძა?", "მთაწმინდაზე", "მახათაზე", "თაბორზე", "სოლოლაკზე"},
+         1,
+         "t.txt:2: warning: the right answer's word \"მთაწმინდაზე\" and the question's \"მთაზე\" share the "
+         "root "
+         "\"მთა\", which no wrong answer holds"},
+        {{"რამდენი დიაგონალი აქვს ხუთკუთხედს?", "ოთხი", "ხუთი", "ექვსი", "ათი"}, 2, "share the root \"ხუთ\""},
+        {{"რომელი ხელსაწყოთი ავლებენ სწორ ხაზს?", "ფარგლით", "სახაზავით", "საშლელით", "სათლელით"},
+         2,
+         "share the root \"ხაზ\""},
+        {{"რომელ ცხოველს აქვს ცხვირზე რქა?", "სპილოს", "მარტორქას", "ბეჰემოთს", "ზებრას"},
+         2,
+         "share the root \"რქა\""},
+        {{"რომელი დღესასწაული აღინიშნება თბილისში შემოდგომით?", "მცხეთობა", "თბილისობა", "ალავერდობა",
+          "შუამთობა"},
+         2,
+         "share the root \"თბილის\""},
+        {{"რომელ სოფელში დაიბადა ვაჟა-ფშაველა?", "ჩარგლის სოფლის თემში", "თელავში", "ფასანაურში", "დუშეთში"},
+         1,
+         "t.txt:2: warning: the right answer's word \"სოფლის\" and the question's \"სოფელში\" share the root "
+         "\"სოფლ\""},
+        // Function words, letters that run across a word's ending, a root cut out of an unrelated word, a
+        // king's number: none is a root shared.
+        {{"ვინ დახატა „მონა ლიზა“?", "რემბრანდტი", "ლეონარდო და ვინჩი", "მიქელანჯელო", "რაფაელი"},
+         2,
+         nullptr},
+        {{"რომელი ქალაქია ირანის დედაქალაქი?", "თეირანი", "ისპაჰანი", "თავრიზი", "შირაზი"}, 1, nullptr},
+        {{"რა ჰქვია შეკრულ ყვავილებს ლექსიკონის მიხედვით?", "კონა", "ფოთოლი", "ღერო", "ფესვი"}, 1, nullptr},
+        {{"რა ჰქვია ბგერით დამთხვევას ლექსში?", "რითმა", "რიტმი", "მეტრი", "სტროფი"}, 1, nullptr},
+        {{"ვინ იშვილა ბაგრატ III?", "დავით III კურაპალატმა", "ადარნასე IV-მ", "თეოდოსიმ", "სუმბატ I-მა"},
+         1,
+         nullptr},
     };
     for (const Case& c : cases) {
         const std::string all = Wording(Question(c.texts, c.correct));
@@ -443,6 +479,56 @@ TEST(QuizToolWording, AGiveAwayComparesWordStems) {
             EXPECT_EQ(all, "") << c.texts[0];
         } else {
             EXPECT_NE(all.find(c.fragment), std::string::npos) << all;
+        }
+    }
+}
+
+// An answer written unlike the three others stands out, right or wrong: only that one is named.
+TEST(QuizToolWording, AnAnswerWrittenUnlikeTheOthersStandsOut) {
+    struct Case {
+        std::array<std::string, 5> texts; // the right answer is answer 1
+        const char* fragment;             // nullptr: no warning
+    };
+    const Case cases[] = {
+        {{"რომელ ქვეყანას ეკუთვნის ჰავაი?", "იაპონიას", "აშშ-ს", "ავსტრალიას", "კანადას"},
+         "t.txt:3: warning: answer 2 alone is abbreviated (\"აშშ\"), the others are spelt out"},
+        {{"სად გარდაიცვალა ნაპოლეონი?", "წმ. ელენეს კუნძულზე", "კორსიკაზე", "მალტაზე", "ელბაზე"},
+         "t.txt:2: warning: answer 1 alone is abbreviated (\"წმ.\")"},
+        {{"როდის გამოცხადდა დამოუკიდებლობა?", "1918 წ.", "1921", "1801", "1991"},
+         "answer 1 alone is abbreviated (\"წ.\")"},
+        {{"რომელი ქვეყანა დაიშალა 1991 წელს?", "სსრკ", "ავსტრია", "შვეიცარია", "ნორვეგია"},
+         "answer 1 alone is abbreviated (\"სსრკ\")"},
+        {{"რომელი ორგანიზაციაა სამხედრო კავშირი?", "NATO-ს", "იუნესკოს", "ფიფას", "წითელ ჯვარს"},
+         "answer 1 alone is abbreviated (\"NATO\")"},
+        {{"როგორ მიესალმებიან ფრანგები?", "bonjour", "გამარჯობა", "ნახვამდის", "დილა მშვიდობისა"},
+         "t.txt:2: warning: answer 1 alone holds Latin letters, the others Georgian ones only"},
+        {{"რომელია ქიმიური ელემენტის სიმბოლო?", "Fe", "Au", "რკინა", "Cu"},
+         "t.txt:4: warning: answer 3 alone holds Georgian letters, the others Latin ones only"},
+        {{"რამდენი ფეხი აქვს ობობას?", "რვა", "6", "10", "12"},
+         "t.txt:2: warning: answer 1 alone writes its number in words (\"რვა\"), the others in digits"},
+        {{"რამდენი დღეა ოთხ კვირაში?", "ოცდარვა", "30", "31", "29"},
+         "alone writes its number in words (\"ოცდარვა\")"},
+        {{"რომელ საუკუნეში მეფობდა თამარი?", "12-ე საუკუნეში", "XI საუკუნეში", "XIII საუკუნეში",
+          "X საუკუნეში"},
+         "t.txt:2: warning: answer 1 alone writes its number in digits, the others in Roman numerals"},
+        // Alike, or alike enough: every answer in its own script or form, or the odd one without a number.
+        {{"რა ფორმულა აქვს წყალს?", "H2O", "NaCl", "CO2", "O2"}, nullptr},
+        {{"რომელ თარიღს აღნიშნავენ?", "26 მაისს", "9 აპრილს", "1 იანვარს", "3 მარტს"}, nullptr},
+        {{"რომელი სისხლის ჯგუფია უნივერსალური დონორი?", "I (0)", "II (A)", "III (B)", "IV (AB)"}, nullptr},
+        {{"რომელი ვიტამინი წარმოიქმნება მზეზე?", "ვიტამინი D", "ვიტამინი C", "ვიტამინი A", "ვიტამინი B"},
+         nullptr},
+        {{"რამდენი მოთამაშეა გუნდში?", "თერთმეტი", "ათი", "თორმეტი", "არც ერთი"}, nullptr},
+        {{"რას ჭამს ირემი ზამთარში?", "ხავსს", "ფიჭვს", "ნაძვს", "მუხას"}, nullptr},
+        {{"რა ჰქვია მაუგლის მეგობარ პითონს?", "კაა", "ბალუ", "ბაგირა", "აკელა"}, nullptr},
+        {{"რა ქნა მან?", "წავიდა შინ.", "დარჩა", "დაბრუნდა", "გაჩერდა"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string all = Wording(Question(c.texts, 1));
+        if (c.fragment == nullptr) {
+            EXPECT_EQ(all, "") << c.texts[1];
+        } else {
+            EXPECT_NE(all.find(c.fragment), std::string::npos) << c.texts[1] << "\n" << all;
+            EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 1) << all;
         }
     }
 }
