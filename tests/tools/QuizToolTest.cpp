@@ -797,11 +797,45 @@ TEST(QuizToolProgram, ExitStatusTellsSuccessFaultAndMisuse) {
 }
 
 // What the program prints where, and its status: a shell's redirections see the streams apart.
-Outcome RunProgramSeen(const std::string& arguments) {
+Outcome RunProgramSeen(const std::string& arguments, const std::string& prefix = "") {
     const int status = std::system(
-        (std::string(QUIZTOOL_PATH) + " " + arguments + " >program-out.txt 2>program-err.txt").c_str());
+        (prefix + QUIZTOOL_PATH + " " + arguments + " >program-out.txt 2>program-err.txt").c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile("program-out.txt"),
             ReadFile("program-err.txt")};
+}
+
+// A package built where the Georgian fonts are not installed: the fit measured in the last resort font would
+// refuse answers that fit the board the player sees, so build leaves the fit to check and says so.
+TEST(QuizToolProgram, BuildLeavesTheFitUnmeasuredWithoutTheGamesFont) {
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu";
+    if (!std::filesystem::exists(dejavu + "/DejaVuSerif.ttf")) {
+        GTEST_SKIP() << "no " << dejavu << "/DejaVuSerif.ttf to stand in for the game's font";
+    }
+    testsupport::WorkingDirectory dir;
+    WriteSources(8, 8, 12);
+    std::string text = ReadFile("tier2.txt");
+    ReplaceOnce(text, "მეორე 2.4", "ძალიან გრძელი პასუხი, რომელიც არ ეტევა");
+    WriteFile("tier2.txt", text);
+    WriteFile("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + dejavu + "</dir>\n<cachedir>" +
+                                (dir.path() / "fc-cache").string() + "</cachedir>\n</fontconfig>\n");
+    const std::string onlyDejaVu = "env FONTCONFIG_FILE=" + (dir.path() / "fonts.conf").string() + " ";
+    const std::string sources = " tier1.txt tier2.txt tier3.txt";
+
+    const Outcome withFont = RunProgramSeen("build question.txt" + sources);
+    EXPECT_EQ(withFont.status, 1);
+    EXPECT_NE(withFont.err.find("tier2.txt:21: answer 2 is 247 px wide"), std::string::npos) << withFont.err;
+    EXPECT_FALSE(std::filesystem::exists("question.txt"));
+
+    const Outcome without = RunProgramSeen("build question.txt" + sources, onlyDejaVu);
+    EXPECT_EQ(without.status, 0) << without.err;
+    EXPECT_EQ(without.err,
+              "quiztool: note: the fit on the board is not measured: the game's font \"BPG Gorda "
+              "GPL&GNU\" is not installed (\"DejaVu Serif\" would stand in for it); quiztool check "
+              "measures it all the same\n");
+    EXPECT_TRUE(std::filesystem::exists("question.txt"));
+    const Outcome check = RunProgramSeen("check" + sources, onlyDejaVu);
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("board fit measured in \"DejaVu Serif\""), std::string::npos) << check.out;
 }
 
 // The version as the release history names it: "korvelan (1.30) unstable; ...".

@@ -31,8 +31,9 @@ constexpr const char* Help =
     "\n"
     "Commands:\n"
     "  build OUT.txt TIER1.txt TIER2.txt TIER3.txt\n"
-    "        check the three tier sources as \"check\" does and, when it finds no error, write the\n"
-    "        game's question pool OUT.txt (GEORGIAN-PS, CR LF); warnings are printed, they do not stop it\n"
+    "        check the three tier sources as \"check\" does (the fit on the board where the game's font\n"
+    "        is installed) and, when it finds no error, write the game's question pool OUT.txt\n"
+    "        (GEORGIAN-PS, CR LF) whole; warnings are printed, they do not stop it\n"
     "  extract QUESTION.txt OUTDIR\n"
     "        turn a built pool back into the sources OUTDIR/tier1.txt .. tier3.txt (new files only)\n"
     "  check [--min-per-tier N] [--strict] FILE...\n"
@@ -95,9 +96,18 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     for (std::size_t t = 2; t < 5; ++t) {
         pool.tiers.push_back(ReadSource(args[t], diags));
     }
-    // What check rejects the game could not play: an empty tier fails every new game.
+    // What check rejects the game could not play: an empty tier fails every new game. The fit, though, is
+    // only as good as the font it is measured in: a package build without the Georgian fonts would measure in
+    // another one, and refuse a pool that fits the board the player sees.
     const BoardFit fit;
-    CheckPool(pool, fit, {}, diags);
+    CheckOptions options;
+    options.measureFit = fit.MeasuresInTheGamesFont();
+    if (!options.measureFit) {
+        err << "quiztool: note: the fit on the board is not measured: the game's font \""
+            << fit.TheGamesFont() << "\" is not installed (\"" << fit.ResolvedFamily()
+            << "\" would stand in for it); quiztool check measures it all the same\n";
+    }
+    CheckPool(pool, fit, options, diags);
     if (Report(diags, err) > 0) {
         err << "quiztool: " << args[1] << " not written: " << diags.errors() << " error(s)\n";
         return 1;

@@ -90,6 +90,9 @@ void CheckTier(const Tier& tier, int tierNumber, const BoardFit& fit, const Chec
                 diags.Error(tier.file, LineOf(e, k), TextName(k) + " is empty: write it");
                 continue;
             }
+            if (!options.measureFit) {
+                continue;
+            }
             if (k == 0) {
                 const int lines = fit.QuestionLines(text);
                 if (lines > QuestionMaxLines) {

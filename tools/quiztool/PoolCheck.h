@@ -7,7 +7,8 @@
 namespace quiztool {
 
 struct CheckOptions {
-    int minPerTier = 0; // warn about tiers with fewer questions (0: no such warning)
+    int minPerTier = 0;     // warn about tiers with fewer questions (0: no such warning)
+    bool measureFit = true; // the fit on the board; false leaves it unmeasured
 };
 
 // The faults that keep a text out of "question.txt" at all: characters with no GEORGIAN-PS byte, text that is
@@ -16,7 +17,8 @@ void CheckStorable(const Tier& tier, Diagnostics& diags);
 
 // Every rule of a playable pool, for one tier: the storable texts, no empty text, four different answers, the
 // right answer 1 to 4, each place holding 22% to 28% of the tier's right answers, at least five questions,
-// and the fit on the board (measured by fit). tierNumber (1..3) names the tier in messages.
+// and the fit on the board (measured by fit, unless options say not to). tierNumber (1..3) names the tier in
+// messages.
 void CheckTier(const Tier& tier, int tierNumber, const BoardFit& fit, const CheckOptions& options,
                Diagnostics& diags);
 
