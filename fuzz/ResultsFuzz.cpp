@@ -67,12 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool readable = true;
     {
         quizdata::TextFile f;
-        quizdata::OpenForReading(f, ResultsFile);
+        f.OpenForReading(ResultsFile);
         try {
             for (quizdata::ResultEntry& entry : before) {
                 entry = quizdata::ReadResultEntry(f);
             }
-            quizdata::CloseFile(f);
+            f.CloseFile();
         } catch (const quizdata::FileError& e) {
             FUZZ_CHECK(e.Code == quizdata::filecode::InvalidNumericInput);
             readable = false;
@@ -126,12 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // And it reads back as those ten entries, ranked if the table was ranked before.
     Table reread;
     quizdata::TextFile f;
-    quizdata::OpenForReading(f, ResultsFile);
+    f.OpenForReading(ResultsFile);
     for (quizdata::ResultEntry& entry : reread) {
         entry = quizdata::ReadResultEntry(f);
     }
-    FUZZ_CHECK(quizdata::AtEndOfFile(f));
-    quizdata::CloseFile(f);
+    FUZZ_CHECK(f.AtEndOfFile());
+    f.CloseFile();
     for (std::size_t i = 0; i < reread.size(); ++i) {
         FUZZ_CHECK(SameEntry(reread[i], expected[i]));
     }

@@ -31,11 +31,11 @@ void QuestionPool::LoadQuestionPool() {
     registerEntry_.clear();
 
     TextFile f;
-    OpenForReading(f, QuestionFile);
-    Tier1Count = ReadInteger(f);
-    Tier2Count = ReadInteger(f);
-    Tier3Count = ReadInteger(f);
-    SkipLine(f);
+    f.OpenForReading(QuestionFile);
+    Tier1Count = f.ReadInteger();
+    Tier2Count = f.ReadInteger();
+    Tier3Count = f.ReadInteger();
+    f.SkipLine();
 
     // The bank holds 5000: cut the surplus from the last tiers, so the counts describe what is loaded.
     std::int64_t surplus = std::int64_t{Tier1Count} + Tier2Count + Tier3Count - BankSize;
@@ -51,14 +51,14 @@ void QuestionPool::LoadQuestionPool() {
     for (std::int64_t n = 1; n <= total && n <= BankSize; ++n) {
         questions& q = QuestionBank[static_cast<std::size_t>(n)];
         for (std::string* text : {&q.Question, &q.Answer1, &q.Answer2, &q.Answer3, &q.Answer4}) {
-            *text = ReadLine(f);
-            SkipLine(f);
+            *text = f.ReadLine();
+            f.SkipLine();
         }
-        const std::string correct = ReadLine(f);
-        SkipLine(f);
+        const std::string correct = f.ReadLine();
+        f.SkipLine();
         q.Correct = static_cast<std::uint8_t>(TextToInteger(correct));
     }
-    CloseFile(f);
+    f.CloseFile();
 
     // Where several spellings of the name stand side by side, the one read is the one written back.
     registerUnread_ = false;
@@ -67,27 +67,27 @@ void QuestionPool::LoadQuestionPool() {
         registerEntry_ = entry.path;
     }
     const std::string name = registerEntry_.empty() ? std::string(RegisterReadName) : registerEntry_;
-    OpenForReading(f, name);
-    UsedCount = ReadInteger(f);
-    SkipLine(f);
+    f.OpenForReading(name);
+    UsedCount = f.ReadInteger();
+    f.SkipLine();
     if (Difference32(Tier3Count, UsedCount) < 5) {
-        OpenForWriting(f, name);
-        WriteChar(f, '0');
-        EndLine(f);
+        f.OpenForWriting(name);
+        f.WriteChar('0');
+        f.EndLine();
         UsedCount = 0;
-        OpenForReading(f, name);
+        f.OpenForReading(name);
     }
     // Past the end every read yields 0, which marks nothing: stop there rather than count to a huge
     // UsedCount.
-    for (std::int32_t i = 0; i < UsedCount && !AtEndOfFile(f); ++i) {
-        const std::int32_t n = ReadInteger(f);
-        SkipLine(f);
+    for (std::int32_t i = 0; i < UsedCount && !f.AtEndOfFile(); ++i) {
+        const std::int32_t n = f.ReadInteger();
+        f.SkipLine();
         // Indices outside the bank (the 0 read past a short file among them) mark nothing.
         if (n >= 1 && n <= BankSize) {
             UsedFlags[static_cast<std::size_t>(n)] = true;
         }
     }
-    CloseFile(f);
+    f.CloseFile();
 }
 
 void QuestionPool::SaveUsedRegister() {
@@ -95,16 +95,16 @@ void QuestionPool::SaveUsedRegister() {
         return;
     }
     TextFile f;
-    OpenForWriting(f, registerEntry_.empty() ? RegisterWriteName : registerEntry_);
-    WriteInteger(f, UsedCount);
-    EndLine(f);
+    f.OpenForWriting(registerEntry_.empty() ? RegisterWriteName : registerEntry_);
+    f.WriteInteger(UsedCount);
+    f.EndLine();
     for (std::int32_t n = 1; n <= BankSize; ++n) {
         if (UsedFlags[static_cast<std::size_t>(n)]) {
-            WriteInteger(f, n);
-            EndLine(f);
+            f.WriteInteger(n);
+            f.EndLine();
         }
     }
-    CloseFile(f);
+    f.CloseFile();
 }
 
 void QuestionPool::ClearUsedRegister() {

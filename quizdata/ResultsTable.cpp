@@ -23,16 +23,16 @@ std::string ResultLine(std::uint8_t level, const std::string& name) {
 
 ResultEntry ReadResultEntry(TextFile& f) {
     ResultEntry entry;
-    entry.level = static_cast<std::uint8_t>(ReadInteger(f));
-    SkipLine(f);
-    entry.name = ReadLine(f);
-    SkipLine(f);
+    entry.level = static_cast<std::uint8_t>(f.ReadInteger());
+    f.SkipLine();
+    entry.name = f.ReadLine();
+    f.SkipLine();
     return entry;
 }
 
 void RecordResult(const std::string& name, std::uint8_t level) {
     TextFile f;
-    OpenForReading(f, ResultsFile);
+    f.OpenForReading(ResultsFile);
     std::array<ResultEntry, ResultRows> table;
     for (ResultEntry& entry : table) {
         entry = ReadResultEntry(f);
@@ -52,14 +52,14 @@ void RecordResult(const std::string& name, std::uint8_t level) {
             break;
         }
     }
-    OpenForWriting(f, ResultsFile);
+    f.OpenForWriting(ResultsFile);
     for (const ResultEntry& entry : table) {
-        WriteInteger(f, entry.level);
-        EndLine(f);
-        WriteText(f, entry.name);
-        EndLine(f);
+        f.WriteInteger(entry.level);
+        f.EndLine();
+        f.WriteText(entry.name);
+        f.EndLine();
     }
-    CloseFile(f);
+    f.CloseFile();
 }
 
 } // namespace quizdata

@@ -102,12 +102,12 @@ void Program::ShowBestResults() {
     ui::ResultsWindow& results = ResultsWindow();
     platform::ShowAndActivate(&results);
     quizdata::TextFile f;
-    quizdata::OpenForReading(f, "results.txt");
+    f.OpenForReading("results.txt");
     for (int row = 0; row < quizdata::ResultRows; ++row) {
         const quizdata::ResultEntry entry = quizdata::ReadResultEntry(f);
         results.SetRow(row, quizdata::ResultLine(entry.level, entry.name));
     }
-    quizdata::CloseFile(f);
+    f.CloseFile();
 }
 
 void Program::ShowAbout() {

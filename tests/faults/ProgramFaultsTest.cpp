@@ -11,7 +11,7 @@
 #include "platform/DisplayText.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Gauge.h"
-#include "quizdata/TextFile.h"
+#include "quizdata/WriteSteps.h"
 #include "ui/AudienceWindow.h"
 #include "ui/BoardGeometry.h"
 #include "ui/BoardWindow.h"

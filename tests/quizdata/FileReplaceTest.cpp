@@ -2,6 +2,7 @@
 // Writing a data file replaces it whole: what the folder holds before, during and after a write, whatever
 // stands in the file's place and wherever the write fails.
 #include "quizdata/TextFile.h"
+#include "quizdata/WriteSteps.h"
 
 #include "WorkingDirectory.h"
 
@@ -62,9 +63,9 @@ std::string NewContent() {
 
 void Write(const std::string& name, const std::string& text) {
     TextFile f;
-    OpenForWriting(f, name);
-    WriteText(f, text);
-    CloseFile(f);
+    f.OpenForWriting(name);
+    f.WriteText(text);
+    f.CloseFile();
 }
 
 // Acts on the n-th step of a write (counting from 1): fails it with `error`.
@@ -166,7 +167,7 @@ TEST(FileReplacing, PipesAndSocketsAreRefusedAtOnceForWritingAndReading) {
         EXPECT_EQ(ErrorOf([&] { Write(name, "x"); }), denied);
         EXPECT_EQ(ErrorOf([&] {
                       TextFile f;
-                      OpenForReading(f, name);
+                      f.OpenForReading(name);
                   }),
                   denied);
     }
@@ -184,7 +185,7 @@ TEST(FileReplacing, ANameTooLongIsAnInvalidFilenameOnBothPathsAndALongOneStillWo
     const std::string invalid = std::to_string(filecode::InvalidFilename) + ": Invalid filename";
     EXPECT_EQ(ErrorOf([&] {
                   TextFile f;
-                  OpenForReading(f, tooLong);
+                  f.OpenForReading(tooLong);
               }),
               invalid);
     EXPECT_EQ(ErrorOf([&] { Write(tooLong, "x"); }), invalid);
@@ -220,8 +221,8 @@ TEST(FileReplacing, AHandleDroppedBeforeItsCloseLeavesTheOldFileAlone) {
     WriteFile("results.txt", "old");
     {
         TextFile f;
-        OpenForWriting(f, "results.txt");
-        WriteText(f, NewContent()); // some of it already written out to the new file
+        f.OpenForWriting("results.txt");
+        f.WriteText(NewContent()); // some of it already written out to the new file
     }
     EXPECT_EQ(ReadFile("results.txt"), "old");
     EXPECT_EQ(Entries(), std::set<std::string>{"results.txt"});

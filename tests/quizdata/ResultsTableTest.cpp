@@ -20,12 +20,12 @@ std::string TableText(const std::vector<ResultEntry>& entries) {
 
 std::vector<ResultEntry> ReadTable() {
     TextFile f;
-    OpenForReading(f, "results.txt");
+    f.OpenForReading("results.txt");
     std::vector<ResultEntry> table;
     for (int i = 0; i < ResultRows; ++i) {
         table.push_back(ReadResultEntry(f));
     }
-    CloseFile(f);
+    f.CloseFile();
     return table;
 }
 
@@ -134,7 +134,7 @@ TEST(ResultsFile, LevelKeepsItsLowEightBitsAndNamesTheirBlanks) {
     WorkingDirectory dir;
     WriteFile("results.txt", "261\r\n  two  blanks \r\n");
     TextFile f;
-    OpenForReading(f, "results.txt");
+    f.OpenForReading("results.txt");
     const ResultEntry e = ReadResultEntry(f);
     EXPECT_EQ(e.level, 5);
     EXPECT_EQ(e.name, "  two  blanks ");

@@ -93,12 +93,12 @@ TEST(ReadIntegerField, SameSyntaxAsConversionForSingleFields) {
         }
         WriteFile("f.txt", text + "\r\n");
         TextFile f;
-        OpenForReading(f, "f.txt");
+        f.OpenForReading("f.txt");
         if (c.value) {
-            EXPECT_EQ(ReadInteger(f), *c.value) << text;
+            EXPECT_EQ(f.ReadInteger(), *c.value) << text;
         } else {
             try {
-                ReadInteger(f);
+                f.ReadInteger();
                 ADD_FAILURE() << text << " was accepted";
             } catch (const FileError& e) {
                 EXPECT_EQ(e.Code, filecode::InvalidNumericInput);
@@ -112,19 +112,19 @@ TEST(ReadIntegerField, SkipsBlanksAndLinesAndSharesLines) {
     WorkingDirectory dir;
     WriteFile("f.txt", "\r\n\r\n \t 12 -3\r\n\x01\x1F$A\r\n12 abc\r\n9");
     TextFile f;
-    OpenForReading(f, "f.txt");
-    EXPECT_EQ(ReadInteger(f), 12);
-    EXPECT_EQ(ReadInteger(f), -3);
-    SkipLine(f);
-    EXPECT_EQ(ReadInteger(f), 10); // control bytes count as blanks
-    SkipLine(f);
-    EXPECT_EQ(ReadInteger(f), 12);
-    SkipLine(f); // drops " abc" with the line
-    EXPECT_EQ(ReadInteger(f), 9);
-    EXPECT_EQ(ReadInteger(f), 0); // past the end: 0, no error
-    EXPECT_EQ(ReadLine(f), "");
-    SkipLine(f);
-    CloseFile(f);
+    f.OpenForReading("f.txt");
+    EXPECT_EQ(f.ReadInteger(), 12);
+    EXPECT_EQ(f.ReadInteger(), -3);
+    f.SkipLine();
+    EXPECT_EQ(f.ReadInteger(), 10); // control bytes count as blanks
+    f.SkipLine();
+    EXPECT_EQ(f.ReadInteger(), 12);
+    f.SkipLine(); // drops " abc" with the line
+    EXPECT_EQ(f.ReadInteger(), 9);
+    EXPECT_EQ(f.ReadInteger(), 0); // past the end: 0, no error
+    EXPECT_EQ(f.ReadLine(), "");
+    f.SkipLine();
+    f.CloseFile();
 }
 
 TEST(ReadIntegerField, AFieldStopsAfter32BytesAndTheRestIsReadNext) {
@@ -132,13 +132,13 @@ TEST(ReadIntegerField, AFieldStopsAfter32BytesAndTheRestIsReadNext) {
     const std::string field(32, '1');
     WriteFile("f.txt", std::string(31, '0') + "7" + "5\r\n");
     TextFile f;
-    OpenForReading(f, "f.txt");
-    EXPECT_EQ(ReadInteger(f), 7);
-    EXPECT_EQ(ReadInteger(f), 5);
+    f.OpenForReading("f.txt");
+    EXPECT_EQ(f.ReadInteger(), 7);
+    EXPECT_EQ(f.ReadInteger(), 5);
 
     WriteFile("g.txt", field + "\r\n");
-    OpenForReading(f, "g.txt");
-    EXPECT_THROW(ReadInteger(f), FileError);
+    f.OpenForReading("g.txt");
+    EXPECT_THROW(f.ReadInteger(), FileError);
 }
 
 TEST(ReadIntegerField, ByteOrderMarkFailsTheFirstField) {
@@ -146,9 +146,9 @@ TEST(ReadIntegerField, ByteOrderMarkFailsTheFirstField) {
     WriteFile("f.txt", "\xEF\xBB\xBF"
                        "3 4 5\r\n");
     TextFile f;
-    OpenForReading(f, "f.txt");
+    f.OpenForReading("f.txt");
     try {
-        ReadInteger(f);
+        f.ReadInteger();
         FAIL();
     } catch (const FileError& e) {
         EXPECT_EQ(e.Code, filecode::InvalidNumericInput);
@@ -174,16 +174,16 @@ TEST(TextLines, LineEndsAreCrWithOptionalLf) {
     for (const LineEndCase& c : cases) {
         WriteFile("f.txt", c.bytes);
         TextFile f;
-        OpenForReading(f, "f.txt");
+        f.OpenForReading("f.txt");
         std::vector<std::string> got;
-        for (int guard = 0; guard < 10 && !AtEndOfFile(f); ++guard) {
-            got.push_back(ReadLine(f));
-            SkipLine(f);
+        for (int guard = 0; guard < 10 && !f.AtEndOfFile(); ++guard) {
+            got.push_back(f.ReadLine());
+            f.SkipLine();
         }
         EXPECT_EQ(got, c.lines) << c.name;
-        EXPECT_EQ(ReadLine(f), "") << c.name;
-        EXPECT_EQ(ReadInteger(f), 0) << c.name;
-        CloseFile(f);
+        EXPECT_EQ(f.ReadLine(), "") << c.name;
+        EXPECT_EQ(f.ReadInteger(), 0) << c.name;
+        f.CloseFile();
     }
 }
 
@@ -191,11 +191,11 @@ TEST(TextLines, LfOnlyFileStillYieldsIntegers) {
     WorkingDirectory dir;
     WriteFile("f.txt", "1\n2\n3\n");
     TextFile f;
-    OpenForReading(f, "f.txt");
-    EXPECT_EQ(ReadInteger(f), 1);
-    EXPECT_EQ(ReadInteger(f), 2);
-    SkipLine(f); // no CR: skips to the end
-    EXPECT_EQ(ReadInteger(f), 0);
+    f.OpenForReading("f.txt");
+    EXPECT_EQ(f.ReadInteger(), 1);
+    EXPECT_EQ(f.ReadInteger(), 2);
+    f.SkipLine(); // no CR: skips to the end
+    EXPECT_EQ(f.ReadInteger(), 0);
 }
 
 TEST(TextLines, LongLineIsReadWholeAcrossBuffers) {
@@ -206,26 +206,26 @@ TEST(TextLines, LongLineIsReadWholeAcrossBuffers) {
     }
     WriteFile("f.txt", line + "\r\nnext\r\n");
     TextFile f;
-    OpenForReading(f, "f.txt");
-    EXPECT_EQ(ReadLine(f), line);
-    SkipLine(f);
-    EXPECT_EQ(ReadLine(f), "next");
+    f.OpenForReading("f.txt");
+    EXPECT_EQ(f.ReadLine(), line);
+    f.SkipLine();
+    EXPECT_EQ(f.ReadLine(), "next");
 }
 
 TEST(TextWriting, WritesDecimalAndCrLf) {
     WorkingDirectory dir;
     TextFile f;
-    OpenForWriting(f, "out.txt");
-    WriteInteger(f, 0);
-    EndLine(f);
-    WriteInteger(f, -5);
-    EndLine(f);
-    WriteInteger(f, INT32_MIN);
-    EndLine(f);
-    WriteText(f, std::string("\xC0\xC1 x", 4));
-    WriteChar(f, '0');
-    EndLine(f);
-    CloseFile(f);
+    f.OpenForWriting("out.txt");
+    f.WriteInteger(0);
+    f.EndLine();
+    f.WriteInteger(-5);
+    f.EndLine();
+    f.WriteInteger(INT32_MIN);
+    f.EndLine();
+    f.WriteText(std::string("\xC0\xC1 x", 4));
+    f.WriteChar('0');
+    f.EndLine();
+    f.CloseFile();
     EXPECT_EQ(ReadFile("out.txt"), std::string("0\r\n-5\r\n-2147483648\r\n\xC0\xC1 x0\r\n"));
 }
 
@@ -233,40 +233,40 @@ TEST(TextWriting, OldContentStaysUntilTheCloseAndReopenWritesTheBufferOut) {
     WorkingDirectory dir;
     WriteFile("out.txt", "old content\r\n");
     TextFile f;
-    OpenForWriting(f, "out.txt");
+    f.OpenForWriting("out.txt");
     EXPECT_EQ(ReadFile("out.txt"), "old content\r\n"); // replaced whole at the close, not emptied
-    WriteChar(f, '0');
-    EndLine(f);
+    f.WriteChar('0');
+    f.EndLine();
     EXPECT_EQ(ReadFile("out.txt"), "old content\r\n");
-    OpenForReading(f, "out.txt"); // reopening closes the writing, which puts the new content in place
-    EXPECT_EQ(ReadInteger(f), 0);
+    f.OpenForReading("out.txt"); // reopening closes the writing, which puts the new content in place
+    EXPECT_EQ(f.ReadInteger(), 0);
     EXPECT_EQ(ReadFile("out.txt"), "0\r\n");
 }
 
 TEST(TextWriting, LargeOutputPassesThroughTheSmallBuffer) {
     WorkingDirectory dir;
     TextFile f;
-    OpenForWriting(f, "big.txt");
+    f.OpenForWriting("big.txt");
     std::string expected;
     for (int i = 0; i < 5000; ++i) {
-        WriteInteger(f, i);
-        EndLine(f);
+        f.WriteInteger(i);
+        f.EndLine();
         expected += std::to_string(i) + "\r\n";
     }
-    CloseFile(f);
+    f.CloseFile();
     EXPECT_EQ(ReadFile("big.txt"), expected);
 }
 
 TEST(FileNames, MatchedWithoutRegardToCase) {
     WorkingDirectory dir;
     TextFile f;
-    OpenForWriting(f, "number.txt");
-    WriteText(f, "first");
-    CloseFile(f);
+    f.OpenForWriting("number.txt");
+    f.WriteText("first");
+    f.CloseFile();
 
-    OpenForWriting(f, "Number.txt"); // the same file, keeping its name on disk
-    WriteText(f, "second");
-    CloseFile(f);
+    f.OpenForWriting("Number.txt"); // the same file, keeping its name on disk
+    f.WriteText("second");
+    f.CloseFile();
     EXPECT_EQ(ReadFile("number.txt"), "second");
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
@@ -275,9 +275,9 @@ TEST(FileNames, MatchedWithoutRegardToCase) {
     }
     EXPECT_EQ(entries, 1);
 
-    OpenForReading(f, "NUMBER.TXT");
-    EXPECT_EQ(ReadLine(f), "second");
-    CloseFile(f);
+    f.OpenForReading("NUMBER.TXT");
+    EXPECT_EQ(f.ReadLine(), "second");
+    f.CloseFile();
 }
 
 TEST(FileNames, ExactMatchFirstElseFirstInNameOrder) {
@@ -286,11 +286,11 @@ TEST(FileNames, ExactMatchFirstElseFirstInNameOrder) {
     WriteFile("B.txt", "lower");
     WriteFile("b.txt", "exact");
     TextFile f;
-    OpenForReading(f, "b.txt");
-    EXPECT_EQ(ReadLine(f), "exact");
-    OpenForReading(f, "b.Txt"); // no exact entry: "B.txt" sorts before "b.TXT"
-    EXPECT_EQ(ReadLine(f), "lower");
-    CloseFile(f);
+    f.OpenForReading("b.txt");
+    EXPECT_EQ(f.ReadLine(), "exact");
+    f.OpenForReading("b.Txt"); // no exact entry: "B.txt" sorts before "b.TXT"
+    EXPECT_EQ(f.ReadLine(), "lower");
+    f.CloseFile();
 }
 
 TEST(FileNames, BackslashSeparatesFoldersMatchedTheSameWay) {
@@ -298,7 +298,7 @@ TEST(FileNames, BackslashSeparatesFoldersMatchedTheSameWay) {
     std::filesystem::create_directory("Sound");
     WriteFile("Sound/P.wav", "riff");
     TextFile f;
-    OpenForReading(f, "sound\\p.WAV");
-    EXPECT_EQ(ReadLine(f), "riff");
-    CloseFile(f);
+    f.OpenForReading("sound\\p.WAV");
+    EXPECT_EQ(f.ReadLine(), "riff");
+    f.CloseFile();
 }

@@ -4,7 +4,7 @@
 // the open phone and audience windows, and the virtual clock moved on by random steps, also while the name
 // prompt is open. After every event the test checks what must always hold.
 #include "GameHarness.h"
-#include "quizdata/TextFile.h"
+#include "quizdata/IntegerSyntax.h"
 
 #include <gtest/gtest.h>
 
