@@ -61,8 +61,8 @@ void GameFlow::NewGame() {
     SetTimer(TimerId::Suspense, false);
     SetTimer(TimerId::NextQuestion, false);
     SetTimer(TimerId::Repaint, true);
-    // An audience poll taken just before belongs to the old question: its bars must not fill the new board.
-    SetTimer(TimerId::AudienceBars, false);
+    // The advice of the old game belongs to its question: neither its windows nor its bars reach the new one.
+    CloseAdvice();
     CutBlink();
 
     if (pool_.RegisterRunsLow()) {
@@ -94,8 +94,9 @@ void GameFlow::NewGame() {
 }
 
 void GameFlow::ChooseAnswer(int n) {
-    // Between questions the letters stay visible, but there is nothing to answer.
-    if (n < 1 || n > 4 || phase_ != Phase::Waiting) {
+    // Between questions the letters stay visible, but there is nothing to answer; an answer 50:50 took off
+    // is no longer on the board.
+    if (n < 1 || n > 4 || phase_ != Phase::Waiting || !state_.Shown[static_cast<std::size_t>(n - 1)]) {
         return;
     }
     const auto k = static_cast<std::uint8_t>(n);
@@ -119,6 +120,9 @@ void GameFlow::SuspenseOver() {
         // A right answer to the last question is the win: the blink's timer then brings the win window.
         phase_ = state_.Level >= kLastQuestion ? Phase::Won : Phase::CorrectBlink;
         SetTimer(TimerId::RightBlink, true);
+        if (phase_ == Phase::Won) {
+            CloseAdvice();
+        }
     } else {
         // A right-answer number of 0 (a faulty pool) would reopen the lost question to choices: keep a number
         // that names no panel instead, so the game ends as lost.
@@ -132,7 +136,8 @@ void GameFlow::SuspenseOver() {
 
 void GameFlow::RightBlinkTick() {
     if (phase_ == Phase::Won) {
-        // The blink's timer keeps running, so the win window comes back to the front on every tick.
+        // Once: shown again on every tick, it would take the focus back from wherever the winner went.
+        SetTimer(TimerId::RightBlink, false);
         host_.windows.ShowWinWindow();
         return;
     }
@@ -194,6 +199,7 @@ void GameFlow::WrongBlinkTick() {
         SetTimer(TimerId::WrongBlink, false);
         // Lost from here on, whatever fails below: no lifeline, choice or money is taken any more.
         phase_ = Phase::Lost;
+        CloseAdvice();
         // Guaranteed levels: 11..15 keep 10, 6..10 keep 5; only one of the two applies.
         bool keepsLevel = false;
         if (state_.Level > 10 && state_.Level <= 15) {
@@ -315,26 +321,9 @@ bool GameFlow::MoneyCanBeTaken() const {
 }
 
 bool GameFlow::LifelineMayAct(Lifeline lifeline) const {
-    if (!AvailableFlag(state_, lifeline)) {
-        return false;
-    }
-    switch (phase_) {
-    case Phase::Waiting:
-    case Phase::Suspense:
-    case Phase::WrongBlink:
-    case Phase::Won:
-        return true;
-    case Phase::CorrectBlink:
-        // The next question is on its way: the friend and the audience would be asked about a question
-        // already answered, while 50:50 still finds the four answers on the board.
-        return lifeline == Lifeline::FiftyFifty;
-    case Phase::BeforeFirstGame:
-    case Phase::Pause:
-    case Phase::Lost:
-    case Phase::MoneyTaken:
-        break;
-    }
-    return false;
+    // Only a question waiting for its answer is helped: once the answer is chosen, 50:50 could take off the
+    // player's own choice and the friend or the audience would speak after the fact.
+    return phase_ == Phase::Waiting && AvailableFlag(state_, lifeline);
 }
 
 void GameFlow::Show() {
@@ -346,6 +335,12 @@ void GameFlow::Show() {
 void GameFlow::Clear() {
     host_.board.ClearQuestion();
     state_.Shown = {};
+    CloseAdvice();
+}
+
+void GameFlow::CloseAdvice() {
+    SetTimer(TimerId::AudienceBars, false);
+    host_.windows.CloseAdviceWindows();
 }
 
 void GameFlow::CutBlink() {

@@ -20,17 +20,22 @@ namespace game {
 //   NewGame          new     new      new       new           new    new         new   new         new
 //   ChooseAnswer     -       choose   -         -             -      -           -     -           -
 //   TakeMoney        -       Q2+      Q2+       take          take   -           -     -           take
-//   50:50            -       use      use       use           -      use         -     -           use
-//   phone, audience  -       use      use       -             -      use         -     -           use
+//   50:50            -       use      -         -             -      -           -     -           -
+//   phone, audience  -       use      -         -             -      -           -     -           -
 //   SuspenseOver     -       -        verdict   -             -      -           -     -           -
 //   RightBlinkTick   -       -        -         blink         -      -           -     -           win window
 //   WrongBlinkTick   -       -        -         -             -      blink       -     -           -
 //   NextQuestionDue  -       -        -         -             next   -           -     -           -
 //
-// Before: before the first game. Q2+: from question 2 on, once a right answer of the game was revealed. A
-// lifeline is used only while it is still available (50:50 besides only with all four answers shown), and
-// every audience click ends with the bars at 0. A timer that ticks in a phase that refuses it is stopped.
-// BoardShown, Repaint, Closing and CloseFailed act in every phase.
+// Before: before the first game. Q2+: from question 2 on, once a right answer of the game was revealed. Only
+// an answer still shown can be chosen: one that 50:50 took off is refused like any other refused choice. A
+// lifeline acts only on a question waiting for its answer, and only while it is still available (50:50
+// besides only with all four answers shown): once the answer is chosen its help would come too late, and a
+// refused click changes nothing, the audience's bars included. The first tick in Won shows the win window,
+// once, and stops its timer. A timer that ticks in a phase that refuses it is stopped. The phone and the
+// audience windows close whenever their question leaves the board: at the tenth tick of the right blink, at a
+// new game, and at every end (Lost, MoneyTaken, Won). BoardShown, Repaint, Closing and CloseFailed act in
+// every phase.
 //
 // The phase changes at the step that makes it true, before the board is brought up to it: a board operation,
 // a cue or the results file failing afterwards leaves the board behind, never the game half in one phase and
@@ -55,7 +60,7 @@ class GameFlow {
     void ChooseAnswer(int n);
     // Suspense over: judges the choice and starts the right or the wrong blink.
     void SuspenseOver();
-    // Right-answer blink tick; at question 15 every tick shows the win window instead.
+    // Right-answer blink tick; at question 15 the first tick shows the win window instead, and stops.
     void RightBlinkTick();
     // Wrong-answer blink tick; the tenth ends the game at its fallback level.
     void WrongBlinkTick();
@@ -89,9 +94,12 @@ class GameFlow {
     // The guards that the phase alone does not settle.
     bool MoneyCanBeTaken() const;
     bool LifelineMayAct(Lifeline lifeline) const;
-    // The question CurrentQuestion names onto the board, and off it.
+    // The question CurrentQuestion names onto the board, and off it (closing the windows that advise on it).
     void Show();
     void Clear();
+    // The phone and audience windows closed, and a poll still on its way to the bars dropped: their advice
+    // was about a question that has left the board, or a game that has ended.
+    void CloseAdvice();
     void CutBlink();
     // A used lifeline: crossed out, unavailable, with the no-drop cursor.
     void Retire(Lifeline lifeline);

@@ -73,10 +73,12 @@ void GameFlow::PhoneAFriend() {
 }
 
 void GameFlow::AskTheAudience() {
-    if (LifelineMayAct(Lifeline::Audience)) {
-        Retire(Lifeline::Audience);
-        host_.windows.ShowAudienceWindow();
+    // A refused click leaves the bars alone: an open window keeps the votes it shows.
+    if (!LifelineMayAct(Lifeline::Audience)) {
+        return;
     }
+    Retire(Lifeline::Audience);
+    host_.windows.ShowAudienceWindow();
     // Showing the window has cast the votes already; the bars stay empty until its timer fills them.
     for (int n = 1; n <= 4; ++n) {
         host_.windows.SetAudienceBar(n, 0);

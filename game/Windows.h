@@ -18,7 +18,8 @@ class Windows {
     // loses. True to quit; the default answer, and closing the prompt, stay. Timers go on ticking meanwhile.
     virtual bool AskQuitWithoutSaving() = 0;
 
-    // Makes the win window visible and brings it to the front.
+    // A new winner: the win window, its name box empty and editable and its code box empty, made visible and
+    // brought to the front (once per win).
     virtual void ShowWinWindow() = 0;
     // Closes the main window (which runs its close handler and, when that succeeds, ends the program).
     virtual void CloseMainWindow() = 0;
@@ -32,6 +33,9 @@ class Windows {
     virtual void ShowAudienceWindow() = 0;
     // The progress value (0..100) of the audience window's bar for answer n. Requires 1 <= n <= 4.
     virtual void SetAudienceBar(int n, int value) = 0;
+    // Closes (hides) the phone and audience windows, open or not: their advice was about a question that has
+    // left the board. Never fails.
+    virtual void CloseAdviceWindows() = 0;
 };
 
 } // namespace game

@@ -93,7 +93,11 @@ void OnWindowActivate(QWidget* window, std::function<void()> handler) {
 void ShowAndActivate(QWidget* window) {
     window->show();
     window->raise();
-    window->activateWindow();
+    // Only while the program has the focus: a window shown while the player is in another program (a win
+    // that comes while they are away) waits there to be clicked, never takes the keyboard from that program.
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+        window->activateWindow();
+    }
 }
 
 } // namespace platform

@@ -57,8 +57,9 @@ class ActivationWatcher : public QObject {
 // Shorthand for ActivationWatcher::Instance().Watch(window, handler).
 void OnWindowActivate(QWidget* window, std::function<void()> handler);
 
-// The platform's show operation for the game's windows: makes the window visible, brings it to the front and
-// activates it. Showing a visible window only brings it to the front and activates it.
+// The platform's show operation for the game's windows: makes the window visible, brings it to the front and,
+// while the program has the focus, activates it. Showing a visible window only brings it to the front and
+// activates it. The focus is never taken from another program.
 void ShowAndActivate(QWidget* window);
 
 } // namespace platform

@@ -21,7 +21,11 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent) {
         MakeLabel(this, QRect(120, 32, 279 - 8 - 120, 18), Ps(AuthorName), pixels, QColor(255, 0, 0));
     webPage =
         MakeLabel(this, QRect(8, 80, 279 - 8 - 8, 18), Ps("Web გვერდი : ") + Ps(AuthorWebSite), pixels, aqua);
-    PlaceAt(this, 192, 107);
+    // A build that names no author or no site shows no line for it, rather than a caption with nothing after.
+    authorLabel->setVisible(*AuthorName != '\0');
+    authorName->setVisible(*AuthorName != '\0');
+    webPage->setVisible(*AuthorWebSite != '\0');
+    place = {false, QPoint(192, 107)};
 }
 
 } // namespace ui

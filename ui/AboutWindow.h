@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/FormStyle.h"
+
 #include <QWidget>
 
 namespace ui {
@@ -12,6 +14,9 @@ class LineLabel;
 class AboutWindow : public QWidget {
   public:
     explicit AboutWindow(QWidget* parent = nullptr);
+
+    // Where the layout opens the window, relative to the board.
+    LayoutPlace place;
 
     LineLabel* writtenOn;   // Label1: when the program was written
     LineLabel* authorLabel; // Label2: "author:"

@@ -22,7 +22,7 @@ AudienceWindow::AudienceWindow(QWidget* parent) : QWidget(parent) {
     LineLabel::OneSize({captions_[0], captions_[1], captions_[2], captions_[3]});
     // The bars fill one interval after the votes are cast.
     barsTimer = new WindowTimer(game::TimerId::AudienceBars, this);
-    PlaceAt(this, 244, 219);
+    place = {false, QPoint(244, 219)};
 }
 
 LineLabel* AudienceWindow::Caption(int n) const {

@@ -5,6 +5,8 @@
 #include "platform/MediaPlayer.h"
 #include "ui/WindowTimer.h"
 
+#include "ui/FormStyle.h"
+
 #include <QWidget>
 
 #include <array>
@@ -19,6 +21,9 @@ class LineLabel;
 class AudienceWindow : public QWidget {
   public:
     explicit AudienceWindow(QWidget* parent = nullptr);
+
+    // Where the layout opens the window, relative to the board.
+    LayoutPlace place;
 
     // The caption "answer ა." to "answer დ." and the bar of answer n (1..4); nullptr for any other n.
     LineLabel* Caption(int n) const;

@@ -195,7 +195,14 @@ void BoardWindow::ShowQuestion(const std::string& question, const std::array<std
     SetBoxText(QuestionBox(), question.substr(0, geometry::MaxLaidOutBytes), geometry::QuestionLinePitch);
     for (int n = 1; n <= 4; ++n) {
         SetAnswerCaption(n, answers[static_cast<std::size_t>(n - 1)]);
+        // A letter 50:50 took off comes back with the next question.
+        AnswerLetter(n)->setVisible(labelsVisible_);
     }
+}
+
+void BoardWindow::RemoveAnswer(int n) {
+    SetAnswerCaption(n, std::string());
+    AnswerLetter(n)->hide();
 }
 
 void BoardWindow::ClearQuestion() {
@@ -229,6 +236,7 @@ void BoardWindow::SetAnswerLabelsVisible(bool visible) {
     if (visible) {
         FitAnswerLabels();
     }
+    labelsVisible_ = visible;
     for (const auto& labels : {answerLabels_, answerLetters_}) {
         for (QLabel* label : labels) {
             label->setVisible(visible);

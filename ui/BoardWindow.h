@@ -56,6 +56,9 @@ class BoardWindow : public QWidget {
     void ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers);
     // Empties the question box and the four answer captions; the letters stay.
     void ClearQuestion();
+    // Takes answer n (1..4) off the board (50:50): its caption emptied and its letter hidden with it, until
+    // the next question is shown.
+    void RemoveAnswer(int n);
     // The caption of answer label n (1..4) as GEORGIAN-PS bytes.
     const std::string& AnswerCaption(int n) const { return captions_.at(static_cast<std::size_t>(n - 1)); }
     void SetAnswerCaption(int n, const std::string& text);
@@ -117,6 +120,7 @@ class BoardWindow : public QWidget {
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
     bool labelsFitted_ = false;
+    bool labelsVisible_ = false;
 };
 
 } // namespace ui

@@ -119,6 +119,30 @@ void SetBoxText(QTextEdit* box, QString text, int linePitch) {
     }
 }
 
+int RowPitch(const QFont& font, const std::vector<QString>& rows) {
+    const QFontMetrics metrics(font);
+    int pitch = 1;
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        const QRect upper = metrics.tightBoundingRect(rows[i]);
+        const QRect lower = metrics.tightBoundingRect(rows[i + 1]);
+        if (upper.isEmpty() || lower.isEmpty()) {
+            continue;
+        }
+        // The lower row's highest stroke two rows below the upper's lowest, with one more for the edge
+        // pixels that smoothing adds around the outline.
+        pitch = std::max(pitch, upper.bottom() - lower.top() + 3);
+    }
+    return pitch;
+}
+
+QString EveryShownCharacter() {
+    std::string bytes;
+    for (int b = 32; b <= 255; ++b) {
+        bytes += static_cast<char>(b);
+    }
+    return Shown(bytes);
+}
+
 void FitEditFont(QLineEdit* edit, int pixels) {
     QStyleOptionFrame option;
     option.initFrom(edit);
@@ -150,8 +174,32 @@ void MakeToolWindow(QWidget* w, const QString& caption, int width, int height, c
     w->setAutoFillBackground(true);
 }
 
-void PlaceAt(QWidget* w, int x, int y) {
-    w->move(x, y);
+namespace {
+
+// The board's frame on the layout's screen: 598 x 404 of client area in a frame of 3-pixel borders and a
+// 19-pixel caption (604 x 429), centred on 800 x 600.
+constexpr QPoint kLayoutBoardCorner((800 - 604) / 2, (600 - 429) / 2);
+constexpr QPoint kLayoutBoardCentre(800 / 2, 600 / 2);
+
+} // namespace
+
+void PlaceByBoard(QWidget* w, const QWidget* board, const LayoutPlace& place) {
+    const QRect boardFrame = board->frameGeometry();
+    // Before it was first shown a window has no frame yet: its client size stands in for the frame's.
+    const QSize size = w->frameGeometry().size().expandedTo(w->size());
+    QPoint corner;
+    if (place.centred) {
+        corner = boardFrame.topLeft() + (kLayoutBoardCentre - kLayoutBoardCorner) -
+                 QPoint(size.width() / 2, size.height() / 2);
+    } else {
+        corner = boardFrame.topLeft() + (place.corner - kLayoutBoardCorner);
+    }
+    if (const QScreen* screen = board->screen()) {
+        const QRect area = screen->availableGeometry();
+        corner.setX(std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        corner.setY(std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    }
+    w->move(corner);
 }
 
 void CentreOnDesktop(QWidget* w) {

@@ -16,7 +16,6 @@ PhoneWindow::PhoneWindow(QWidget* parent) : QWidget(parent) {
     namedLetter = MakeLabel(this, QRect(152, 32, 210 - 8 - 152, 18), answer_,
                             answerIs->Fit().font.pixelSize(), QColor(255, 0, 0), true);
     namedLetter->StandOn(answerIs);
-    CentreOnDesktop(this);
 }
 
 void PhoneWindow::SetAnswer(const std::string& letter) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/FormStyle.h"
+
 #include <QWidget>
 
 #include <string>
@@ -15,6 +17,9 @@ class LineLabel;
 class PhoneWindow : public QWidget {
   public:
     explicit PhoneWindow(QWidget* parent = nullptr);
+
+    // Where the layout opens the window, relative to the board.
+    LayoutPlace place;
 
     // The friend's answer: a GEORGIAN-PS letter text such as "ა.".
     void SetAnswer(const std::string& letter);

@@ -98,9 +98,18 @@ void Program::Start() {
     board_->show();
 }
 
+void Program::Present(QWidget& window, const LayoutPlace& place) {
+    // A window already open stays where the player has put it; one that opens comes where the layout has it
+    // beside the board, wherever the board now stands.
+    if (!window.isVisible()) {
+        PlaceByBoard(&window, board_.get(), place);
+    }
+    platform::ShowAndActivate(&window);
+}
+
 void Program::ShowBestResults() {
     ui::ResultsWindow& results = ResultsWindow();
-    platform::ShowAndActivate(&results);
+    Present(results, results.place);
     quizdata::TextFile f;
     f.OpenForReading("results.txt");
     for (int row = 0; row < quizdata::ResultRows; ++row) {
@@ -111,7 +120,7 @@ void Program::ShowBestResults() {
 }
 
 void Program::ShowAbout() {
-    platform::ShowAndActivate(&AboutWindow());
+    Present(AboutWindow(), AboutWindow().place);
 }
 
 void Program::ShowQuestion(const quizdata::questions& q) {
@@ -123,7 +132,7 @@ void Program::ClearQuestion() {
 }
 
 void Program::EmptyAnswerCaption(int n) {
-    board_->SetAnswerCaption(n, std::string());
+    board_->RemoveAnswer(n);
 }
 
 void Program::PaintAnswerPanel(int n, game::PanelLook look) {
@@ -198,7 +207,8 @@ bool Program::AskQuitWithoutSaving() {
 }
 
 void Program::ShowWinWindow() {
-    platform::ShowAndActivate(&WinWindow());
+    WinWindow().NewWinner();
+    Present(WinWindow(), WinWindow().place);
 }
 
 void Program::CloseMainWindow() {
@@ -206,7 +216,7 @@ void Program::CloseMainWindow() {
 }
 
 void Program::ShowPhoneWindow() {
-    platform::ShowAndActivate(&PhoneWindow());
+    Present(PhoneWindow(), PhoneWindow().place);
 }
 
 void Program::SetPhoneAnswer(const std::string& letter) {
@@ -214,12 +224,20 @@ void Program::SetPhoneAnswer(const std::string& letter) {
 }
 
 void Program::ShowAudienceWindow() {
-    platform::ShowAndActivate(&AudienceWindow());
+    Present(AudienceWindow(), AudienceWindow().place);
 }
 
 void Program::SetAudienceBar(int n, int value) {
     if (platform::Gauge* bar = AudienceWindow().Bar(n)) {
         bar->SetProgress(value);
+    }
+}
+
+void Program::CloseAdviceWindows() {
+    // Not made yet, they show nothing to close.
+    if (secondary_.phone) {
+        secondary_.phone->hide();
+        secondary_.audience->hide();
     }
 }
 

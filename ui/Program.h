@@ -7,6 +7,7 @@
 #include "game/Lifelines.h"
 #include "quizdata/QuestionPool.h"
 #include "ui/BoardPainter.h"
+#include "ui/FormStyle.h"
 
 #include <memory>
 
@@ -81,6 +82,7 @@ class Program : public game::Board, public game::Cues, public game::Windows, pub
     void SetPhoneAnswer(const std::string& letter) override;
     void ShowAudienceWindow() override;
     void SetAudienceBar(int n, int value) override;
+    void CloseAdviceWindows() override;
     // game::Clock
     game::GameTimer& Timer(game::TimerId id) override;
     void ReseedRandom() override;
@@ -94,6 +96,8 @@ class Program : public game::Board, public game::Cues, public game::Windows, pub
         std::unique_ptr<ui::WinWindow> win;
     };
     void WireBoardWindow();
+    // Shows a small window non-modally, placed by the board when it opens.
+    void Present(QWidget& window, const LayoutPlace& place);
     // The window's timer that plays the game's timer id.
     ui::WindowTimer& WindowTimerOf(game::TimerId id);
     // The secondary windows, made and wired on first use.

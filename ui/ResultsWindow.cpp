@@ -9,14 +9,17 @@
 namespace ui {
 
 ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
-    MakeToolWindow(this, QStringLiteral("Results"), 152, 163, Qt::black);
+    // Ten rows of any names: as far apart as the tallest and deepest characters a name can have need, and the
+    // window as tall as they make it.
+    const int pitch = RowPitch(GeoFont(13), {EveryShownCharacter(), EveryShownCharacter()});
+    pitch_ = pitch;
+    MakeToolWindow(this, QStringLiteral("Results"), 152, 24 + 10 * pitch + 2, Qt::black);
     title = MakeLabel(this, QRect(3, 1, 144, 18), Ps("საუკეთესო შედეგები"), 16, QColor(0, 255, 0));
-    rowsBox = MakeTextBox(this, 0, 24, 145, 139, 13, QColor(0, 255, 255));
+    rowsBox = MakeTextBox(this, 0, 24, 145, 10 * pitch + 2, 13, QColor(0, 255, 255));
     for (std::string& row : rows_) {
         row = " 0 ?";
     }
     Refresh();
-    CentreOnDesktop(this);
 }
 
 void ResultsWindow::SetRow(int row, const std::string& georgianPs) {
@@ -43,7 +46,7 @@ void ResultsWindow::Refresh() {
             text += QLatin1Char('\n');
         }
     }
-    SetBoxText(rowsBox, text, 13); // ten rows in 139 pixels
+    SetBoxText(rowsBox, text, pitch_);
 }
 
 } // namespace ui

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/FormStyle.h"
+
 #include <QWidget>
 
 #include <string>
@@ -17,6 +19,9 @@ class ResultsWindow : public QWidget {
   public:
     explicit ResultsWindow(QWidget* parent = nullptr);
 
+    // Where the layout opens the window, relative to the board.
+    LayoutPlace place;
+
     // Replaces row 0..9 with a GEORGIAN-PS text; other rows keep theirs.
     void SetRow(int row, const std::string& georgianPs);
     // The row as GEORGIAN-PS bytes.
@@ -27,6 +32,7 @@ class ResultsWindow : public QWidget {
 
   private:
     std::string rows_[10];
+    int pitch_ = 0; // of the rows, in pixels
     void Refresh();
 };
 

@@ -4,59 +4,131 @@
 #include "platform/DisplayText.h"
 #include "quizdata/WinnerCode.h"
 #include "ui/Author.h"
-#include "ui/FormStyle.h"
 #include "ui/LineLabel.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTextOption>
 
 #include <algorithm>
 
 namespace ui {
 
-WinWindow::WinWindow(QWidget* parent) : QWidget(parent) {
-    MakeToolWindow(this, QStringLiteral("Win"), 312, 107, palette().color(QPalette::WindowText));
+namespace {
 
-    nameEdit = new QLineEdit(Shown(Ps("თქვენი სახელი")), this);
-    nameEdit->setGeometry(8, 8, 113, 25);
+constexpr int kWidth = 312;
+constexpr int kTextLeft = 128;
+constexpr int kTextWidth = 175;
+constexpr int kMargin = 8;
+constexpr int kCodePixels = 15;
+
+} // namespace
+
+std::vector<std::string> WinInstructions(const std::string& email, const std::string& webSite) {
+    if (email.empty()) {
+        // Nowhere to send them: the name and the code prove the win. "Keep your name and the password: they
+        // confirm that you won 20.000."
+        return {Ps("შეინახეთ თქვენი "), Ps("სახელი და პაროლი: "), Ps("ისინი ადასტურებენ, "),
+                Ps("რომ მოიგეთ 20.000")};
+    }
+    std::vector<std::string> lines{Ps("გამომიგზავნეთ თქვენი "), Ps("სახელი და პაროლი. "),
+                                   "(E-mail:" + Ps(email.c_str()) + " ) ", Ps("თქვენი სახელი მოხვდება ")};
+    if (webSite.empty()) {
+        // "... will get onto the list of the persons who won 20.000."
+        lines.insert(lines.end(), {Ps("იმ პიროვნებათა სიაში, "), Ps("ვინც მოიგო 20.000")});
+    } else {
+        lines.insert(lines.end(),
+                     {Ps(webSite.c_str()) + " ", Ps("საიტის იმ პიროვნებათა "), Ps("სიაში ვინც მოიგო 20.000")});
+    }
+    return lines;
+}
+
+WinWindow::WinWindow(QWidget* parent) : QWidget(parent) {
+    nameEdit = new QLineEdit(this);
+    nameEdit->setGeometry(kMargin, 8, 113, 25);
+    nameEdit->setMaxLength(LongestName);
+    nameEdit->setPlaceholderText(Shown(Ps("თქვენი სახელი"))); // "your name"
     FitEditFont(nameEdit, 15);
+    connect(nameEdit, &QLineEdit::returnPressed, this, [this] { ShowWinnerCode(); });
 
     readyButton = new QPushButton(Shown(Ps("მზადაა")), this);
-    readyButton->setGeometry(8, 40, 113, 25);
+    readyButton->setGeometry(kMargin, 40, 113, 25);
     readyButton->setFont(GeoFont(13));
     readyButton->setFocusPolicy(Qt::NoFocus);
+    // The layout's yellow caption, on a dark face it can be read on (about 9.6:1; on the light face, 1.03:1).
     QPalette yellow = readyButton->palette();
-    yellow.setColor(QPalette::ButtonText, QColor(255, 255, 0));
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        yellow.setColor(group, QPalette::ButtonText, QColor(255, 255, 0));
+        yellow.setColor(group, QPalette::Button, QColor(64, 64, 64));
+    }
     readyButton->setPalette(yellow);
     connect(readyButton, &QPushButton::clicked, this, [this] { ShowWinnerCode(); });
 
-    codeEdit = new QLineEdit(Shown(Ps("პაროლი")), this);
-    codeEdit->setGeometry(32, 72, 65, 25);
-    FitEditFont(codeEdit, 15);
-
-    const std::string lines[] = {
-        Ps("გამომიგზავნეთ თქვენი "),   Ps("სახელი და პაროლი. "), "(E-mail:" + Ps(AuthorEmail) + " ) ",
-        Ps("თქვენი სახელი მოხვდება "), Ps(AuthorWebSite) + " ",  Ps("საიტის იმ პიროვნებათა "),
-        Ps("სიაში ვინც მოიგო 20.000"),
-    };
-    // Each line on one line of the box: the author's addresses are settings of the build and may be long.
+    // The text: each line on one line of the box, at most at the layout's size (the author's addresses are
+    // settings of the build and may be long), its rows apart as far as their letters need.
+    std::vector<QString> lines;
+    for (const std::string& line : WinInstructions(AuthorEmail, AuthorWebSite)) {
+        lines.push_back(Shown(line));
+    }
     int pixels = 12;
-    for (const std::string& line : lines) {
-        pixels = std::min(pixels,
-                          FitLine(Shown(line), QSize(175 - 2, 91), pixels, LineLabel::SmallestPixels, false)
-                              .font.pixelSize());
+    for (const QString& line : lines) {
+        pixels = std::min(
+            pixels, FitLine(line, QSize(kTextWidth - 2, 200), pixels, LineLabel::SmallestPixels, false)
+                        .font.pixelSize());
     }
-    instructions = MakeTextBox(this, 128, 8, 175, 91, pixels, Qt::white);
-    std::string text;
-    for (const std::string& line : lines) {
-        text += (text.empty() ? "" : "\n") + line;
+    const int pitch = RowPitch(GeoFont(pixels), lines);
+    const int textHeight = static_cast<int>(lines.size()) * pitch + 2;
+    instructions = MakeTextBox(this, kTextLeft, 8, kTextWidth, textHeight, pixels, Qt::white);
+    QString text;
+    for (const QString& line : lines) {
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + line;
     }
-    SetBoxText(instructions, text, 12); // seven lines in 91 pixels
+    SetBoxText(instructions, text, pitch);
 
-    setTabOrder(nameEdit, codeEdit);
-    PlaceAt(this, 214, 187);
+    // The code under it all, the window's width, as many rows as the longest name's code takes: read whole,
+    // selected and copied, never edited.
+    codeBox = new QTextEdit(this);
+    codeBox->setReadOnly(true);
+    codeBox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    codeBox->setFocusPolicy(Qt::StrongFocus);
+    codeBox->setTabChangesFocus(true);
+    codeBox->setAcceptRichText(false);
+    codeBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    codeBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    codeBox->setWordWrapMode(QTextOption::WrapAnywhere); // a code has no blanks to break at
+    codeBox->setFont(GeoFont(kCodePixels));
+    codeBox->setPlaceholderText(Shown(Ps("პაროლი"))); // "password"
+    codeBox->document()->setDocumentMargin(2);
+    const QFontMetrics digits(codeBox->font());
+    const int codeWidth = kWidth - 2 * kMargin;
+    const int inner = codeWidth - 2 * codeBox->frameWidth() - 2 * 2;
+    const int perRow = std::max(1, inner / std::max(1, digits.horizontalAdvance(QLatin1Char('0'))) - 1);
+    const int rows = (3 * LongestName + perRow - 1) / perRow;
+    const int codeTop = std::max(8 + textHeight, 72) + kMargin;
+    const int codeHeight = rows * digits.lineSpacing() + 2 * codeBox->frameWidth() + 2 * 2 + 2;
+    codeBox->setGeometry(kMargin, codeTop, codeWidth, codeHeight);
+
+    MakeToolWindow(this, QStringLiteral("Win"), kWidth, codeTop + codeHeight + kMargin,
+                   palette().color(QPalette::WindowText));
+    setTabOrder(nameEdit, codeBox);
+    place = {false, QPoint(214, 187)};
+    NewWinner();
+}
+
+void WinWindow::NewWinner() {
+    nameEdit->setEnabled(true);
+    nameEdit->clear();
+    codeBox->clear();
+    if (isActiveWindow()) {
+        nameEdit->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QString WinWindow::Code() const {
+    return codeBox->toPlainText();
 }
 
 void WinWindow::ShowWinnerCode() {
@@ -64,12 +136,12 @@ void WinWindow::ShowWinnerCode() {
     if (name.empty()) {
         return;
     }
-    nameEdit->setEnabled(false);
     // The author checks the code with the question tool, which computes it the same way.
-    const QString code = QString::fromStdString(quizdata::WinnerCode(name));
-    codeEdit->setText(code);
-    // Longer than the box: it shows the code's start, and the whole code is selected, ready to be copied.
-    SelectWhole(codeEdit);
+    codeBox->setPlainText(QString::fromStdString(quizdata::WinnerCode(name)));
+    // Selected whole and in the focus, the code is copied at once.
+    codeBox->setFocus(Qt::OtherFocusReason);
+    codeBox->selectAll();
+    nameEdit->setEnabled(false);
 }
 
 void WinWindow::SelectWhole(QLineEdit* edit) {
@@ -79,12 +151,16 @@ void WinWindow::SelectWhole(QLineEdit* edit) {
 }
 
 bool WinWindow::event(QEvent* e) {
-    // Becoming the active window puts the focus into the first edit box with its text selected, so typing
-    // replaces it. Being shown again while already active changes nothing, so typing goes on undisturbed.
+    // Becoming the active window puts the focus into the name box with its text selected, so typing replaces
+    // it; once the code is there, into the code, selected for copying.
     if (e->type() == QEvent::WindowActivate) {
-        QLineEdit* first = nameEdit->isEnabled() ? nameEdit : codeEdit;
-        first->setFocus(Qt::TabFocusReason);
-        SelectWhole(first);
+        if (nameEdit->isEnabled()) {
+            nameEdit->setFocus(Qt::TabFocusReason);
+            SelectWhole(nameEdit);
+        } else {
+            codeBox->setFocus(Qt::TabFocusReason);
+            codeBox->selectAll();
+        }
     }
     return QWidget::event(e);
 }

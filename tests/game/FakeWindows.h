@@ -13,7 +13,7 @@ namespace gametest {
 
 // The prompts and secondary windows. AskName answers from `names` (an empty queue answers "Name", as Cancel
 // does); AskQuitWithoutSaving answers quitWithoutSaving. Showing the phone or audience window activates it at
-// once, as showing a window does.
+// once, as showing a window does; closing them is counted, not logged, so that call sequences stay the board's.
 class FakeWindows : public game::Windows {
   public:
     explicit FakeWindows(CallLog& log) : log_(log) {}
@@ -48,6 +48,7 @@ class FakeWindows : public game::Windows {
     }
     void ShowPhoneWindow() override {
         ++phoneShows;
+        phoneOpen = true;
         if (onPhoneActivated) {
             onPhoneActivated();
         }
@@ -55,11 +56,16 @@ class FakeWindows : public game::Windows {
     void SetPhoneAnswer(const std::string& letter) override { phoneAnswer = letter; }
     void ShowAudienceWindow() override {
         ++audienceShows;
+        audienceOpen = true;
         if (onAudienceActivated) {
             onAudienceActivated();
         }
     }
     void SetAudienceBar(int n, int value) override { bars.at(static_cast<std::size_t>(n - 1)) = value; }
+    void CloseAdviceWindows() override {
+        ++adviceCloses;
+        phoneOpen = audienceOpen = false;
+    }
 
     std::string phoneAnswer = "0";
     std::array<int, 4> bars{};
@@ -75,6 +81,9 @@ class FakeWindows : public game::Windows {
     int phoneShows = 0;
     int audienceShows = 0;
     int mainCloseRequests = 0;
+    int adviceCloses = 0;
+    bool phoneOpen = false; // shown and not closed since
+    bool audienceOpen = false;
 
   private:
     CallLog& log_;

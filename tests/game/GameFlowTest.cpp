@@ -92,11 +92,13 @@ TEST_F(GameFlowTest, WholeWonGame) {
         }
     }
     EXPECT_EQ(asked.size(), 15u);
-    // The win window comes back to the front on every later tick, and nothing else moves.
+    // The win window comes to the front once: shown again and again it would take the focus back from any
+    // other program the winner goes to. Nothing else moves.
+    EXPECT_FALSE(timers.Runs(TimerId::RightBlink));
     const std::size_t mark = log.Mark();
     Advance(800);
-    EXPECT_EQ(windows.winShows, 11);
-    EXPECT_EQ(log.CallsSince(mark).size(), 10u);
+    EXPECT_EQ(windows.winShows, 1);
+    EXPECT_TRUE(log.CallsSince(mark).empty());
     EXPECT_EQ(S().Level, 15);
     EXPECT_EQ(board.litBand, 15);
     EXPECT_EQ(windows.prompts, 0);

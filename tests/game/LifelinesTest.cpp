@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <numeric>
 
 namespace gametest {
@@ -82,8 +83,8 @@ TEST_P(WhenALifelineActs, FollowsThePhase) {
         EXPECT_EQ(board.Crossed(icon), c.phase == Phase::Lost);
         EXPECT_EQ(timers.reseeds, reseeds);
         EXPECT_EQ(board.captions, captions);
-        EXPECT_EQ(available, c.phase == Phase::BeforeFirstGame || c.phase == Phase::CorrectBlink ||
-                                 c.phase == Phase::Pause);
+        // Refused, not spent: only the ends of a game have taken the lifelines away.
+        EXPECT_EQ(available, c.phase != Phase::Lost && c.phase != Phase::MoneyTaken);
     }
     switch (c.lifeline) {
     case Lifeline::FiftyFifty:
@@ -98,7 +99,8 @@ TEST_P(WhenALifelineActs, FollowsThePhase) {
         break;
     case Lifeline::Audience:
         EXPECT_EQ(windows.audienceShows, c.acts ? 1 : 0);
-        EXPECT_EQ(windows.bars, (std::array<int, 4>{0, 0, 0, 0})) << "every click zeroes the bars";
+        EXPECT_EQ(windows.bars, c.acts ? (std::array<int, 4>{0, 0, 0, 0}) : (std::array<int, 4>{5, 5, 5, 5}))
+            << "a refused click leaves the bars shown";
         break;
     }
 }
@@ -108,16 +110,17 @@ std::vector<WhenCase> WhenCases() {
         Phase phase;
         bool fifty, phone, audience;
     };
+    // Only a question waiting for its answer is helped: from the choice on, every help comes too late.
     const Row rows[] = {
         {Phase::BeforeFirstGame, false, false, false},
         {Phase::Waiting, true, true, true},
-        {Phase::Suspense, true, true, true},
-        {Phase::CorrectBlink, true, false, false},
+        {Phase::Suspense, false, false, false},
+        {Phase::CorrectBlink, false, false, false},
         {Phase::Pause, false, false, false},
-        {Phase::WrongBlink, true, true, true},
+        {Phase::WrongBlink, false, false, false},
         {Phase::Lost, false, false, false},
         {Phase::MoneyTaken, false, false, false},
-        {Phase::Won, true, true, true},
+        {Phase::Won, false, false, false},
     };
     std::vector<WhenCase> cases;
     for (const Row& r : rows) {
@@ -156,7 +159,7 @@ TEST_F(LifelinesTest, ALossWhoseResultCannotBeSavedRefusesEveryLifeline) {
     EXPECT_EQ(windows.phoneShows, 0);
     EXPECT_EQ(windows.audienceShows, 0);
     EXPECT_EQ(timers.reseeds, reseeds);
-    EXPECT_EQ(windows.bars, (std::array<int, 4>{0, 0, 0, 0})) << "every click zeroes the bars";
+    EXPECT_EQ(windows.bars, (std::array<int, 4>{5, 5, 5, 5})) << "a refused click leaves the bars";
     EXPECT_TRUE(S().FiftyFiftyAvailable && S().PhoneAvailable && S().AudienceAvailable)
         << "refused, not used";
 
@@ -191,15 +194,53 @@ TEST_F(LifelinesTest, FiftyFiftyKeepsTheCorrectAnswerAndOneOtherEachEquallyOften
     }
 }
 
-TEST_F(LifelinesTest, FiftyFiftyInTheSuspenseLetsTheRevealGoOn) {
+// Once an answer is chosen 50:50 could take off the player's own choice: it is refused, unspent, and the
+// reveal goes on with the choice.
+TEST_F(LifelinesTest, FiftyFiftyInTheSuspenseIsRefusedAndTheRevealGoesOn) {
     PlayTo(2);
     const int chosen = Wrong();
     Choose(chosen);
     flow.UseLifeline(game::Lifeline::FiftyFifty);
-    EXPECT_EQ(ShownCount(), 2);
+    EXPECT_EQ(ShownCount(), 4);
+    EXPECT_TRUE(S().FiftyFiftyAvailable);
+    EXPECT_TRUE(cues.mainSounds.empty() || cues.mainSounds.back() != game::kFiftyFiftyCue);
     Advance(1500 + 80);
     EXPECT_EQ(S().SelectedAnswer, Correct());
     EXPECT_TRUE(timers.Runs(TimerId::WrongBlink));
+}
+
+// A removed answer is off the board: neither its number (its text, its letter or its key) chooses it, while
+// the two left are chosen as ever.
+TEST_F(LifelinesTest, AnAnswerTakenOffBy5050CannotBeChosen) {
+    for (int kept = 0; kept < 2; ++kept) {
+        PlayTo(3);
+        flow.UseLifeline(game::Lifeline::FiftyFifty);
+        std::vector<int> removed, left;
+        for (int n = 1; n <= 4; ++n) {
+            (board.captions[static_cast<std::size_t>(n - 1)].empty() ? removed : left).push_back(n);
+        }
+        ASSERT_EQ(removed.size(), 2u);
+        for (const int n : removed) {
+            const std::size_t mark = log.Mark();
+            Choose(n);
+            EXPECT_EQ(S().SelectedAnswer, 0) << "answer " << n;
+            EXPECT_EQ(flow.CurrentPhase(), Phase::Waiting);
+            EXPECT_TRUE(log.CallsSince(mark).empty()) << log.CallsSince(mark)[0].what;
+            EXPECT_FALSE(timers.Runs(TimerId::Suspense));
+        }
+        Choose(left[static_cast<std::size_t>(kept)]);
+        EXPECT_EQ(S().SelectedAnswer, left[static_cast<std::size_t>(kept)]);
+        EXPECT_EQ(flow.CurrentPhase(), Phase::Suspense);
+        // The next question brings all four back.
+        if (S().SelectedAnswer == Correct()) {
+            Advance(1500 + 80 + 3500);
+            for (const int n : removed) {
+                EXPECT_FALSE(board.captions[static_cast<std::size_t>(n - 1)].empty());
+            }
+            Choose(removed.front());
+            EXPECT_EQ(S().SelectedAnswer, removed.front());
+        }
+    }
 }
 
 TEST_F(LifelinesTest, FailedFiftyFiftyCueKeepsTheLifeline) {
@@ -328,12 +369,13 @@ TEST_F(LifelinesTest, AudienceBarsFillOneSecondAfterTheClick) {
     EXPECT_TRUE(cues.mainSounds.empty()) << "the audience has its own player";
     EXPECT_FALSE(timers.Runs(TimerId::AudienceBars));
 
-    // The used icon still zeroes the bars of the open window, and they stay so until it is activated again.
+    // A click on the used icon leaves the votes shown on the open window.
+    const std::array<int, 4> shown = windows.bars;
     flow.UseLifeline(game::Lifeline::Audience);
-    EXPECT_EQ(windows.bars, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(windows.bars, shown);
     EXPECT_EQ(windows.audienceShows, 1);
     Advance(5000);
-    EXPECT_EQ(windows.bars, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(windows.bars, shown);
     poll.WindowActivated();
     Advance(1000);
     EXPECT_EQ(windows.bars[0] + windows.bars[1] + windows.bars[2] + windows.bars[3], 100);
@@ -352,7 +394,7 @@ TEST_F(LifelinesTest, FailedAudienceCueLeavesTheBarsEmpty) {
     EXPECT_EQ(clock.errors.size(), 1u);
 }
 
-TEST_F(LifelinesTest, BeforeTheFirstGameOnlyTheBarsAreZeroed) {
+TEST_F(LifelinesTest, BeforeTheFirstGameNothingChanges) {
     Start();
     windows.bars = {1, 2, 3, 4};
     const std::size_t mark = log.Mark();
@@ -360,7 +402,7 @@ TEST_F(LifelinesTest, BeforeTheFirstGameOnlyTheBarsAreZeroed) {
     flow.UseLifeline(game::Lifeline::Phone);
     flow.UseLifeline(game::Lifeline::Audience);
     EXPECT_TRUE(log.CallsSince(mark).empty());
-    EXPECT_EQ(windows.bars, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(windows.bars, (std::array<int, 4>{1, 2, 3, 4}));
     EXPECT_EQ(windows.phoneShows + windows.audienceShows + timers.reseeds, 0);
 }
 
@@ -399,6 +441,66 @@ TEST_F(LifelinesTest, ShownAnswersAreTheGamesOwnAndTheBoardFollowsThem) {
     Advance(9 * 80);
     EXPECT_EQ(S().Shown, (game::ShownSet{}));
 }
+
+// The friend and the audience advise on one question: their windows close as it leaves the board, by the next
+// question, a new game or any end of the game, and a poll still on its way to the bars (a new game or the
+// money taken right after the click) goes with them. While the question stays (its suspense, its blink) they
+// stay open.
+struct AdviceCase {
+    const char* name;
+    int question;
+    std::function<void(GameHarness&)> leave; // from the question waiting, advice asked
+};
+
+class AdviceWindows : public LifelinesTest, public ::testing::WithParamInterface<AdviceCase> {
+  public:
+    static void Answer(GameHarness& h, bool right) {
+        auto& t = static_cast<AdviceWindows&>(h);
+        t.Choose(right ? t.Correct() : t.Wrong());
+        t.Advance(1500 + 8 * 80);
+        EXPECT_TRUE(t.windows.phoneOpen && t.windows.audienceOpen) << "closed while the question stays";
+        t.Advance(2 * 80);
+    }
+    static void Fresh(GameHarness& h) { static_cast<AdviceWindows&>(h).NewGame(); }
+    static void Take(GameHarness& h) {
+        auto& t = static_cast<AdviceWindows&>(h);
+        t.windows.names = {""};
+        t.flow.TakeMoney();
+    }
+    static void Win(GameHarness& h) {
+        auto& t = static_cast<AdviceWindows&>(h);
+        t.Choose(t.Correct());
+        t.Advance(1500);
+    }
+};
+
+TEST_P(AdviceWindows, CloseWhenTheirQuestionLeavesTheBoard) {
+    const AdviceCase& c = GetParam();
+    PlayTo(c.question);
+    flow.UseLifeline(Lifeline::Phone);
+    flow.UseLifeline(Lifeline::Audience);
+    ASSERT_TRUE(windows.phoneOpen && windows.audienceOpen);
+    ASSERT_TRUE(timers.Runs(TimerId::AudienceBars));
+    c.leave(*this);
+    EXPECT_FALSE(windows.phoneOpen);
+    EXPECT_FALSE(windows.audienceOpen);
+    EXPECT_FALSE(timers.Runs(TimerId::AudienceBars));
+    // Whatever the poll had shown while its question stood, nothing of it comes after.
+    const std::size_t cuesBefore = cues.audienceSounds.size();
+    windows.bars = {7, 7, 7, 7};
+    Advance(2000);
+    EXPECT_EQ(cues.audienceSounds.size(), cuesBefore) << "the old poll played its cue";
+    EXPECT_EQ(windows.bars, (std::array<int, 4>{7, 7, 7, 7})) << "the old poll filled the bars";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AdviceWindows,
+    ::testing::Values(AdviceCase{"NextQuestion", 3, [](GameHarness& h) { AdviceWindows::Answer(h, true); }},
+                      AdviceCase{"Lost", 7, [](GameHarness& h) { AdviceWindows::Answer(h, false); }},
+                      AdviceCase{"NewGame", 4, AdviceWindows::Fresh},
+                      AdviceCase{"MoneyTaken", 4, AdviceWindows::Take},
+                      AdviceCase{"Won", 15, AdviceWindows::Win}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace
 } // namespace gametest
