@@ -3,9 +3,8 @@
 
 #include "platform/Gauge.h"
 #include "platform/MediaPlayer.h"
-#include "ui/WindowTimer.h"
-
 #include "ui/FormStyle.h"
+#include "ui/WindowTimer.h"
 
 #include <QWidget>
 

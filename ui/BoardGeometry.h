@@ -90,7 +90,7 @@ inline constexpr int CrossPenWidth = 2;
 // The question box at (left, top) of the window, its character height and line pitch in pixels.
 inline constexpr Rect QuestionBox{47, 267, 47 + 361, 267 + 37};
 inline constexpr int QuestionPixelSize = 16;
-inline constexpr int QuestionLinePitch = 18;
+inline constexpr int QuestionLinePitch = 19; // two rows of Georgian ink, 18 tall, and one blank row
 // Two lines of the question fit the box.
 inline constexpr int QuestionMaxLines = 2;
 // The answers' character height, and the widest answer that keeps clear of its panel's right edge.

@@ -196,8 +196,10 @@ void PlaceByBoard(QWidget* w, const QWidget* board, const LayoutPlace& place) {
     }
     if (const QScreen* screen = board->screen()) {
         const QRect area = screen->availableGeometry();
-        corner.setX(std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
-        corner.setY(std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+        corner.setX(
+            std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        corner.setY(
+            std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
     }
     w->move(corner);
 }

@@ -101,10 +101,15 @@ void Program::Start() {
 void Program::Present(QWidget& window, const LayoutPlace& place) {
     // A window already open stays where the player has put it; one that opens comes where the layout has it
     // beside the board, wherever the board now stands.
-    if (!window.isVisible()) {
+    const bool opening = !window.isVisible();
+    if (opening) {
         PlaceByBoard(&window, board_.get(), place);
     }
     platform::ShowAndActivate(&window);
+    if (opening && place.centred) {
+        // Centred by its frame, which the window has only once shown.
+        PlaceByBoard(&window, board_.get(), place);
+    }
 }
 
 void Program::ShowBestResults() {

@@ -40,8 +40,8 @@ std::vector<std::string> WinInstructions(const std::string& email, const std::st
         // "... will get onto the list of the persons who won 20.000."
         lines.insert(lines.end(), {Ps("იმ პიროვნებათა სიაში, "), Ps("ვინც მოიგო 20.000")});
     } else {
-        lines.insert(lines.end(),
-                     {Ps(webSite.c_str()) + " ", Ps("საიტის იმ პიროვნებათა "), Ps("სიაში ვინც მოიგო 20.000")});
+        lines.insert(lines.end(), {Ps(webSite.c_str()) + " ", Ps("საიტის იმ პიროვნებათა "),
+                                   Ps("სიაში ვინც მოიგო 20.000")});
     }
     return lines;
 }
@@ -75,9 +75,9 @@ WinWindow::WinWindow(QWidget* parent) : QWidget(parent) {
     }
     int pixels = 12;
     for (const QString& line : lines) {
-        pixels = std::min(
-            pixels, FitLine(line, QSize(kTextWidth - 2, 200), pixels, LineLabel::SmallestPixels, false)
-                        .font.pixelSize());
+        pixels = std::min(pixels,
+                          FitLine(line, QSize(kTextWidth - 2, 200), pixels, LineLabel::SmallestPixels, false)
+                              .font.pixelSize());
     }
     const int pitch = RowPitch(GeoFont(pixels), lines);
     const int textHeight = static_cast<int>(lines.size()) * pitch + 2;

@@ -13,7 +13,8 @@ namespace gametest {
 
 // The prompts and secondary windows. AskName answers from `names` (an empty queue answers "Name", as Cancel
 // does); AskQuitWithoutSaving answers quitWithoutSaving. Showing the phone or audience window activates it at
-// once, as showing a window does; closing them is counted, not logged, so that call sequences stay the board's.
+// once, as showing a window does; closing them is counted, not logged, so that call sequences stay the
+// board's.
 class FakeWindows : public game::Windows {
   public:
     explicit FakeWindows(CallLog& log) : log_(log) {}

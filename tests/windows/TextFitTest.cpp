@@ -115,6 +115,32 @@ Ink BoxInk(const QTextEdit* box) {
     return Difference(drawn, Transparent(size), InWindow(viewport) - QPoint(Margin, Margin));
 }
 
+// Each laid-out row of a box's document drawn alone where the box's layout puts it, unclipped: rows of one
+// block (a wrapped question) and rows of their own blocks (the results, the win text) alike.
+std::vector<Ink> RowInks(const QTextEdit* box) {
+    const QWidget* viewport = box->viewport();
+    std::vector<Ink> rows;
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QSizeF laidOut = box->document()->documentLayout()->documentSize();
+            const QSize size(viewport->width() + 2 * Margin,
+                             std::max(viewport->height(), static_cast<int>(laidOut.height()) + 1) +
+                                 2 * Margin);
+            QImage drawn = Transparent(size);
+            {
+                QPainter painter(&drawn);
+                painter.setFont(box->font());
+                painter.setPen(Qt::white);
+                line.draw(&painter, layout->position() + QPointF(Margin, Margin));
+            }
+            rows.push_back(Difference(drawn, Transparent(size), InWindow(viewport) - QPoint(Margin, Margin)));
+        }
+    }
+    return rows;
+}
+
 QRect ContentsOfEdit(const QLineEdit* edit) {
     QStyleOptionFrame option;
     option.initFrom(edit);
@@ -315,6 +341,11 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
         seen.push_back({what + " \"" + e->text().toStdString() + "\"", EditInk(e),
                         ContentsOfEdit(e).translated(InWindow(e))});
     };
+    // The rows of a box one by one: each row's ink apart from the next's by one blank pixel row at least.
+    std::vector<std::pair<std::string, std::vector<Ink>>> rowed;
+    const auto rowsOf = [&](const std::string& what, const QTextEdit* b) {
+        rowed.push_back({what + " \"" + b->toPlainText().left(40).toStdString() + "\"", RowInks(b)});
+    };
     const auto button = [&](const QPushButton* b) {
         seen.push_back({"button \"" + b->text().toStdString() + "\"", ButtonInk(b),
                         ContentsOfButton(b).translated(InWindow(b))});
@@ -335,6 +366,7 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
         QApplication::processEvents();
         box("question box \"" + platform::ToDisplay(question).toStdString() + "\"",
             boardWindow().QuestionBox());
+        rowsOf("question box", boardWindow().QuestionBox());
     }
     for (const std::string& answer : hardAnswers) {
         boardWindow().ShowQuestion("", {answer, answer, answer, answer});
@@ -361,6 +393,7 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
     }
     QApplication::processEvents();
     box("results rows", results.rowsBox);
+    rowsOf("results rows", results.rowsBox);
     int lines = 0;
     for (QTextBlock block = results.rowsBox->document()->begin(); block.isValid(); block = block.next()) {
         lines += block.layout()->lineCount();
@@ -396,21 +429,41 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
 
     // The win window: its first texts, then a long name and its code.
     ui::WinWindow& win = program->WinWindow();
+    win.nameEdit->setText(platform::ToDisplay(Georgian("თქვენი სახელი")));
     edit("win name", win.nameEdit);
-    edit("win code", win.codeEdit);
     button(win.readyButton);
     box("win text", win.instructions);
+    rowsOf("win text", win.instructions);
     win.nameEdit->setText(platform::ToDisplay(georgianName));
     edit("win name", win.nameEdit);
     win.nameEdit->setText(platform::ToDisplay(codeName));
     win.ShowWinnerCode();
-    edit("win code", win.codeEdit);
+    box("win code", win.codeBox);
+    rowsOf("win code", win.codeBox);
+    // The longest name the box takes, of the letter that reaches lowest: its code in rows.
+    win.nameEdit->setEnabled(true);
+    win.nameEdit->setText(QString(ui::WinWindow::LongestName, QChar(0x10ED)));
+    win.ShowWinnerCode();
+    box("win code", win.codeBox);
+    rowsOf("win code", win.codeBox);
 
     for (const Shown& s : seen) {
         SCOPED_TRACE(s.what);
         ASSERT_FALSE(s.ink.points.empty()) << "no ink seen";
         EXPECT_TRUE(s.room.contains(s.ink.bounds))
             << "ink " << Describe(s.ink.bounds) << " leaves its control " << Describe(s.room);
+    }
+    for (const auto& [what, rows] : rowed) {
+        SCOPED_TRACE(what);
+        ASSERT_GE(rows.size(), 1u);
+        for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+            if (rows[i].points.empty() || rows[i + 1].points.empty()) {
+                continue;
+            }
+            EXPECT_LT(rows[i].bounds.bottom() + 1, rows[i + 1].bounds.top())
+                << "row " << i << " " << Describe(rows[i].bounds) << " touches row " << i + 1 << " "
+                << Describe(rows[i + 1].bounds);
+        }
     }
     // On the board the answers and letters stay off their panel's outline.
     for (const auto& [n, s] : onPanels) {
@@ -430,22 +483,21 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
 
 TEST_F(TextFit, TheWinnerCanReadAndCopyTheWholeCode) {
     ui::WinWindow& win = program->WinWindow();
-    // Codes longer than the box: a short name's 38 digits and the longest name's 765.
-    for (const std::string& name :
-         {std::string(12, Georgian("ა")[0]) + "a", std::string(255, Georgian("ჭ")[0])}) {
+    // A short name's 38 digits and the longest name's: every digit inside the box, none behind its edges.
+    for (const std::string& name : {std::string(12, Georgian("ა")[0]) + "a",
+                                    std::string(ui::WinWindow::LongestName, Georgian("ჭ")[0])}) {
         const QString code = QString::fromStdString(quizdata::WinnerCode(name));
         SCOPED_TRACE(code.size());
-        ASSERT_GT(QFontMetrics(win.codeEdit->font()).horizontalAdvance(code),
-                  ContentsOfEdit(win.codeEdit).width());
         win.nameEdit->setEnabled(true);
         win.nameEdit->setText(platform::ToDisplay(name));
         QTest::mouseClick(win.readyButton, Qt::LeftButton);
-        EXPECT_EQ(win.codeEdit->text(), code);
-        EXPECT_EQ(win.codeEdit->selectedText(), code);
-        // The cursor at the start keeps the box scrolled to the code's first digits.
-        EXPECT_EQ(win.codeEdit->cursorPosition(), 0);
+        EXPECT_EQ(win.Code(), code);
+        const QRect viewport(InWindow(win.codeBox->viewport()), win.codeBox->viewport()->size());
+        const Ink ink = BoxInk(win.codeBox);
+        EXPECT_TRUE(viewport.contains(ink.bounds)) << Describe(ink.bounds) << " in " << Describe(viewport);
+        // Selected whole, ready to be copied.
         QApplication::clipboard()->clear();
-        QTest::keyClick(win.codeEdit, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(win.codeBox, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QApplication::clipboard()->text(), code);
     }
 }

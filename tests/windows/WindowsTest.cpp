@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,8 +34,14 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
+#include <vector>
 
 using namespace testsupport;
 
@@ -100,6 +107,17 @@ class Windows : public testing::Test {
             }
         });
         poll->start();
+    }
+
+    // Plays a whole game to the win: the win window is up.
+    void WinAGame() {
+        Click(boardWindow().newGameButton);
+        while (state().Level < 15) {
+            AnswerRightly();
+        }
+        Click(boardWindow().AnswerLabel(Correct()));
+        program->Flow().SuspenseOver();
+        program->Flow().RightBlinkTick();
     }
 
     void AnswerRightly() {
@@ -333,35 +351,111 @@ TEST_F(Windows, WinnerCodeFromTheNameBytes) {
     EXPECT_EQ(quizdata::WinnerCode("abc"), "979899");
 
     win.nameEdit->clear();
-    win.codeEdit->setText(QStringLiteral("keep"));
+    win.codeBox->setPlainText(QStringLiteral("keep"));
     Click(win.readyButton);
     EXPECT_TRUE(win.nameEdit->isEnabled()); // an empty name is ignored
-    EXPECT_EQ(win.codeEdit->text(), QStringLiteral("keep"));
+    EXPECT_EQ(win.Code(), QStringLiteral("keep"));
 
     win.nameEdit->setText(platform::ToDisplay(base::Utf8ToGeorgian("თქვენი სახელი")));
     Click(win.readyButton);
     EXPECT_FALSE(win.nameEdit->isEnabled());
-    EXPECT_EQ(win.codeEdit->text().toStdString(),
-              quizdata::WinnerCode(base::Utf8ToGeorgian("თქვენი სახელი")));
-    EXPECT_EQ(win.codeEdit->text().left(6), QStringLiteral("200216")); // თ is byte 200, ქ 216
-    Click(win.readyButton);                                            // again: the same code, not appended
-    EXPECT_EQ(win.codeEdit->text().toStdString(),
-              quizdata::WinnerCode(base::Utf8ToGeorgian("თქვენი სახელი")));
+    EXPECT_EQ(win.Code().toStdString(), quizdata::WinnerCode(base::Utf8ToGeorgian("თქვენი სახელი")));
+    EXPECT_EQ(win.Code().left(6), QStringLiteral("200216")); // თ is byte 200, ქ 216
+    Click(win.readyButton);                                  // again: the same code, not appended
+    EXPECT_EQ(win.Code().toStdString(), quizdata::WinnerCode(base::Utf8ToGeorgian("თქვენი სახელი")));
 }
 
-TEST_F(Windows, TypingInTheWinWindowWorksWhileItIsShownAgainAndAgain) {
+namespace {
+
+// The contrast ratio of two colours (relative luminance, as for text on its background).
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            v /= 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+void TypeGeorgian(QWidget* w, const char* utf8) {
+    for (QChar ch : QString::fromUtf8(utf8)) {
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+// Each winner of a run finds the win window empty for a name, gets the whole code by Enter, can copy it and
+// cannot change it; the window comes once per win, and the game then leaves it alone.
+TEST_F(Windows, EveryWinnerOfARunEntersANameAndGetsTheWholeCode) {
+    ui::WinWindow& win = program->WinWindow();
+    for (const char* name : {"ნინო ბერიძე", "ბექა"}) {
+        SCOPED_TRACE(name);
+        WinAGame();
+        QApplication::processEvents();
+        ASSERT_TRUE(win.isVisible());
+        EXPECT_FALSE(boardWindow().rightBlinkTimer->Enabled()) << "the win window is shown once";
+        EXPECT_TRUE(win.nameEdit->isEnabled());
+        EXPECT_TRUE(win.nameEdit->text().isEmpty()) << "the last winner's name";
+        EXPECT_TRUE(win.Code().isEmpty()) << "the last winner's code";
+        EXPECT_TRUE(win.nameEdit->hasFocus());
+        TypeGeorgian(win.nameEdit, name);
+        program->Flow().Repaint(); // the game's only timer still running changes nothing of it
+        QTest::keyClick(win.nameEdit, Qt::Key_Return);
+        const QString code = QString::fromStdString(quizdata::WinnerCode(base::Utf8ToGeorgian(name)));
+        EXPECT_EQ(win.Code(), code);
+        EXPECT_FALSE(win.nameEdit->isEnabled());
+        // Keys in the code box change nothing of the code; Ctrl+C copies it whole.
+        for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_1, Qt::Key_Space}) {
+            QTest::keyClick(win.codeBox, key);
+        }
+        EXPECT_EQ(win.Code(), code);
+        win.codeBox->selectAll();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(win.codeBox, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), code);
+    }
+}
+
+TEST_F(Windows, TheReadyButtonReadsClearly) {
+    QPushButton* ready = program->WinWindow().readyButton;
+    const QImage face = ready->grab().toImage();
+    // The face is the commonest colour inside the button; the caption's strongest pixel against it must
+    // reach 4.5:1.
+    std::map<QRgb, int> counts;
+    for (int y = 4; y < face.height() - 4; ++y) {
+        for (int x = 4; x < face.width() - 4; ++x) {
+            ++counts[face.pixel(x, y)];
+        }
+    }
+    const QColor background(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                return a.second < b.second;
+                            })->first);
+    double best = 1;
+    for (const auto& [rgb, n] : counts) {
+        best = std::max(best, Contrast(QColor(rgb), background));
+    }
+    EXPECT_GE(best, 4.5) << "face " << background.name().toStdString();
+    EXPECT_EQ(ready->palette().color(QPalette::ButtonText), QColor(255, 255, 0)) << "the layout's yellow";
+}
+
+// The longest name the box takes gives a code that the box shows whole: no row hidden, none cut.
+TEST_F(Windows, TheLongestNamesCodeIsShownWhole) {
     ui::WinWindow& win = program->WinWindow();
     program->ShowWinWindow();
     QApplication::processEvents();
-    EXPECT_TRUE(win.nameEdit->hasFocus());
-    EXPECT_EQ(win.nameEdit->selectedText(),
-              win.nameEdit->text()); // selected on activation: typing replaces it
-    for (char c : std::string("Nino")) {
-        QTest::keyClick(win.nameEdit, c);
-        program->ShowWinWindow(); // the won game's blink timer shows it every 80 ms
-        QApplication::processEvents();
-    }
-    EXPECT_EQ(win.nameEdit->text(), QStringLiteral("Nino"));
+    win.nameEdit->setText(QString(300, QChar(0x10ED))); // ჭ, byte 237: three digits a letter
+    EXPECT_EQ(win.nameEdit->text().size(), ui::WinWindow::LongestName);
+    Click(win.readyButton);
+    ASSERT_EQ(win.Code().size(), 3 * ui::WinWindow::LongestName);
+    const QSizeF laidOut = win.codeBox->document()->size();
+    EXPECT_LE(laidOut.height(), win.codeBox->viewport()->height());
+    EXPECT_LE(laidOut.width(), win.codeBox->viewport()->width());
+    EXPECT_TRUE(QRect(QPoint(0, 0), win.size()).contains(win.codeBox->geometry()));
 }
 
 TEST_F(Windows, ToolWindowsCloseByHidingOnly) {
@@ -553,18 +647,148 @@ TEST_F(Windows, KeysChooseAnswersAsAClickOnTheLetterDoes) {
     }
 }
 
-TEST_F(Windows, AKeyChoosesTheAnswerOfALetterLeftBy5050) {
+// An answer 50:50 took off goes with its letter, and neither its key, its letter nor its text chooses it.
+TEST_F(Windows, AnAnswerTakenOffBy5050CannotBeChosen) {
     Click(boardWindow().newGameButton);
     Click(boardWindow().LifelineIcon(game::Lifeline::FiftyFifty));
-    int removed = 0;
+    std::vector<int> removed;
     for (int n = 1; n <= 4; ++n) {
         if (boardWindow().AnswerCaption(n).empty()) {
-            removed = n;
+            removed.push_back(n);
         }
     }
-    ASSERT_NE(removed, 0);
-    // Its letter is still on the board and clickable, so its key chooses it too.
-    Press(&boardWindow(),
-          {"key", static_cast<Qt::Key>(Qt::Key_1 + removed - 1), "", Qt::NoModifier, removed});
-    EXPECT_EQ(state().SelectedAnswer, removed);
+    ASSERT_EQ(removed.size(), 2u);
+    for (const int n : removed) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(boardWindow().AnswerLetter(n)->isVisible());
+        EXPECT_TRUE(boardWindow().AnswerLabel(n)->text().isEmpty());
+        Press(&boardWindow(), {"key", static_cast<Qt::Key>(Qt::Key_1 + n - 1), "", Qt::NoModifier, n});
+        Press(&boardWindow(), {"letter", static_cast<Qt::Key>(Qt::Key_A + n - 1), "", Qt::NoModifier, n});
+        Click(boardWindow().AnswerLetter(n)); // delivered even to the hidden label: the game refuses it
+        Click(boardWindow().AnswerLabel(n));
+        EXPECT_EQ(state().SelectedAnswer, 0);
+        EXPECT_FALSE(boardWindow().suspenseTimer->Enabled());
+        EXPECT_EQ(PanelInside(n), QColor(Qt::black));
+    }
+    // The next question brings the letters back.
+    AnswerRightly();
+    for (const int n : removed) {
+        EXPECT_TRUE(boardWindow().AnswerLetter(n)->isVisible()) << n;
+    }
+}
+
+// A lifeline helps only while the question waits for its answer: clicked after the choice, none acts, none
+// is spent, and the audience's bars keep the votes they show.
+TEST_F(Windows, LifelinesClickedAfterTheChoiceChangeNothing) {
+    Click(boardWindow().newGameButton);
+    Click(boardWindow().LifelineIcon(game::Lifeline::Audience));
+    QApplication::processEvents();
+    program->Poll().BarsDue();
+    std::array<int, 4> votes{};
+    for (int n = 1; n <= 4; ++n) {
+        votes[static_cast<std::size_t>(n - 1)] = program->AudienceWindow().Bar(n)->Progress();
+    }
+    ASSERT_EQ(votes[0] + votes[1] + votes[2] + votes[3], 100);
+    const int chosen = Correct() % 4 + 1;
+    Click(boardWindow().AnswerLabel(chosen));
+    ASSERT_EQ(state().SelectedAnswer, chosen);
+    for (const auto stage : {"suspense", "wrong blink"}) {
+        SCOPED_TRACE(stage);
+        for (const game::Lifeline lifeline : game::AllLifelines) {
+            Click(boardWindow().LifelineIcon(lifeline));
+        }
+        QApplication::processEvents();
+        for (int n = 1; n <= 4; ++n) {
+            EXPECT_FALSE(boardWindow().AnswerCaption(n).empty()) << n;
+            EXPECT_EQ(program->AudienceWindow().Bar(n)->Progress(), votes[static_cast<std::size_t>(n - 1)]);
+        }
+        EXPECT_FALSE(program->PhoneWindow().isVisible());
+        EXPECT_TRUE(state().FiftyFiftyAvailable && state().PhoneAvailable);
+        EXPECT_EQ(boardWindow().LifelineIcon(game::Lifeline::Phone)->cursor().shape(),
+                  Qt::PointingHandCursor);
+        program->Flow().SuspenseOver();
+        program->Flow().WrongBlinkTick();
+    }
+}
+
+// The friend's and the audience's windows speak of one question: they close when it leaves the board.
+TEST_F(Windows, ThePhoneAndAudienceWindowsCloseWithTheirQuestion) {
+    const auto open = [this] {
+        Click(boardWindow().LifelineIcon(game::Lifeline::Phone));
+        Click(boardWindow().LifelineIcon(game::Lifeline::Audience));
+        QApplication::processEvents();
+        ASSERT_TRUE(program->PhoneWindow().isVisible() && program->AudienceWindow().isVisible());
+    };
+    Click(boardWindow().newGameButton);
+    open();
+    AnswerRightly(); // the next question
+    EXPECT_FALSE(program->PhoneWindow().isVisible());
+    EXPECT_FALSE(program->AudienceWindow().isVisible());
+    Click(boardWindow().newGameButton);
+    open();
+    Click(boardWindow().newGameButton); // a new game
+    EXPECT_FALSE(program->PhoneWindow().isVisible());
+    EXPECT_FALSE(program->AudienceWindow().isVisible());
+    EXPECT_FALSE(program->AudienceWindow().barsTimer->Enabled());
+}
+
+// The small windows open where the layout put them on its 800 x 600 screen around the board centred there,
+// now measured from the board wherever it stands.
+TEST_F(Windows, SmallWindowsOpenWhereTheLayoutPutsThemBesideTheBoard) {
+    struct Case {
+        const char* what;
+        std::function<QWidget*(ui::Program&)> open;
+        std::optional<QPoint> corner; // on the layout's screen; none: centred
+    };
+    const Case cases[] = {
+        {"results",
+         [](ui::Program& p) {
+             p.ShowBestResults();
+             return &p.ResultsWindow();
+         },
+         std::nullopt},
+        {"phone",
+         [](ui::Program& p) {
+             p.ShowPhoneWindow();
+             return &p.PhoneWindow();
+         },
+         std::nullopt},
+        {"audience",
+         [](ui::Program& p) {
+             p.ShowAudienceWindow();
+             return &p.AudienceWindow();
+         },
+         QPoint(244, 219)},
+        {"about",
+         [](ui::Program& p) {
+             p.ShowAbout();
+             return &p.AboutWindow();
+         },
+         QPoint(192, 107)},
+        {"win",
+         [](ui::Program& p) {
+             p.ShowWinWindow();
+             return &p.WinWindow();
+         },
+         QPoint(214, 187)},
+    };
+    const QPoint layoutBoard((800 - 604) / 2, (600 - 429) / 2);
+    for (const QPoint board : {QPoint(0, 0), QPoint(150, 60)}) {
+        boardWindow().move(board);
+        QApplication::processEvents();
+        const QPoint at = boardWindow().frameGeometry().topLeft();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " by a board at " + std::to_string(board.x()));
+            QWidget* w = c.open(*program);
+            QApplication::processEvents();
+            const QPoint expected =
+                c.corner ? at + (*c.corner - layoutBoard)
+                         : at + (QPoint(400, 300) - layoutBoard) -
+                               QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2);
+            EXPECT_EQ(w->frameGeometry().topLeft(), expected)
+                << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " " << w->width()
+                << "x" << w->height();
+            w->hide();
+        }
+    }
 }
