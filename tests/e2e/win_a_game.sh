@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Wins a game of the real program under a real window manager (openbox) on a private X server, as a player
 # would: the lifelines' windows, the results and the about window are opened and must stay above the board
-# when it is clicked; the fifteen answers are given by mouse and by keyboard (1..4, a..d, Georgian letters);
-# then, with the win window and all the small windows open, the main window is closed with the close button of
-# its title bar, and the program must end having saved its register.
+# when it is clicked, and the lifelines' windows close with their question; the fifteen answers are given by
+# mouse and by keyboard (1..4, a..d, Georgian letters); the win window comes to the front, and then another
+# program, activated, must keep the focus; then, with the win window and the other small windows open, the main
+# window is closed with the close button of its title bar, and the program must end having saved its register.
 set -euo pipefail
 source "$(dirname "$0")/../../tools/xvfb.sh"
 program=$1
@@ -102,14 +103,29 @@ wait_for 5 visible_window '^About$' >/dev/null || fail "the about window did not
 wait_for 5 visible_window '^Results$' >/dev/null || fail "the results window did not appear"
 small=$(xdotool search --onlyvisible --name '^(Ansver|Results|About)$')
 [[ $(echo "$small" | wc -l) -eq 4 ]] || fail "expected the phone, audience, results and about windows: $small"
-click 75 343 # answer 1 by its text: the board comes to the front and takes the focus
-wait_for 3 is_chosen || fail "the click did not choose answer 1"
-sleep 0.3
+active_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
+click 520 380 # the prize ladder, clear of the small windows: the board comes to the front and takes the focus
+wait_for 5 active_is "$window" || fail "a click on the board did not activate it"
 for w in $small; do
     transient=$(xprop -id "$w" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
     (($(printf '%d' "${transient:-0}") == window)) || fail "window $w is not transient for the main window"
     above "$w" "$window" || fail "window $(xdotool getwindowname "$w") went behind the board"
 done
+# Where the layout put them: on the board, not at the screen's corner or centre.
+origin
+for w in $small; do
+    wx=$(xwininfo -id "$w" | sed -n 's/.*Absolute upper-left X: *//p')
+    wy=$(xwininfo -id "$w" | sed -n 's/.*Absolute upper-left Y: *//p')
+    ((wx > X && wx < X + 598 && wy > Y - 30 && wy < Y + 404)) ||
+        fail "window $(xdotool getwindowname "$w") opened at $wx,$wy, off the board at $X,$Y"
+done
+click 75 343 # answer 1 by its text
+wait_for 3 is_chosen || fail "the click did not choose answer 1"
+# The friend's and the audience's windows go with their question, the results and the about window stay.
+gone_advice() { [[ -z "$(visible_window '^Ansver$')" ]]; }
+wait_for 10 gone_advice || fail "the phone and audience windows stayed open at the next question"
+small=$(xdotool search --onlyvisible --name '^(Results|About)$')
+[[ $(echo "$small" | wc -l) -eq 2 ]] || fail "the results and about windows did not stay: $small"
 
 # Questions 2..15 by keyboard and mouse in turn; a key or click before the question is shown is refused, so
 # each answer is repeated until its panel turns to the chosen look.
@@ -127,11 +143,27 @@ done
 
 win=$(xdotool search --sync --onlyvisible --name '^Win$' | head -1)
 [[ -n "$win" ]] || fail "the win window did not appear"
-sleep 0.3
+wait_for 5 active_is "$win" || fail "the win window did not come to the front with the focus"
+above "$win" "$window" || fail "the win window is behind the board"
 for w in $small; do
     [[ -n "$(xdotool search --onlyvisible --name "$(xdotool getwindowname "$w")")" ]] ||
         fail "a small window was closed by the win"
 done
+
+# Another program takes the focus and keeps it: the game, won, takes nothing back. A game that took it back
+# did so within 40 ms, every 80 ms; two seconds of looking see that many times over.
+xmessage -name other -title 'Other program' 'another program' >/dev/null 2>&1 &
+pids+=($!)
+other=$(xdotool search --sync --onlyvisible --name '^Other program$' | head -1)
+xdotool windowactivate "$other" 2>/dev/null || true
+wait_for 5 active_is "$other" || fail "the other program could not be activated"
+for _ in $(seq 20); do
+    active_is "$other" || fail "the game took the focus from another program: $(xdotool getactivewindow)"
+    sleep 0.1
+done
+# Back in the game, the winner types a name: the win window takes the keys.
+xdotool windowactivate "$win" 2>/dev/null || true
+wait_for 5 active_is "$win" || fail "the win window could not be activated again"
 
 # The close button of the main window's title bar, at the right end of the frame the window manager drew.
 read -r left right top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
