@@ -169,8 +169,8 @@ class Soak : public GameHarness {
     }
 
     bool GameOver() const {
-        if (S().Level == 15 && timers.Runs(TimerId::RightBlink)) {
-            return windows.winShows > winShowsAtStart_ + 3; // the win window has come up a few times
+        if (flow.CurrentPhase() == game::Phase::Won) {
+            return windows.winShows > winShowsAtStart_; // the win window has come up (once)
         }
         return S().SelectedAnswer != 0 && !AnyGameTimerRuns();
     }
@@ -205,12 +205,12 @@ class Soak : public GameHarness {
             flow.UseLifeline(game::Lifeline::Audience);
             break;
         case Move::ClickIntoPhone:
-            if (windows.phoneShows > 0) {
+            if (windows.phoneOpen) { // a closed window takes no click
                 phone.WindowActivated();
             }
             break;
         case Move::ClickIntoAudience:
-            if (windows.audienceShows > 0) {
+            if (windows.audienceOpen) {
                 poll.WindowActivated();
             }
             break;
@@ -360,7 +360,7 @@ class Soak : public GameHarness {
             if (GameOver()) {
                 if (S().SelectedAnswer == game::MoneyTaken) {
                     ++totals_.moneyTaken;
-                } else if (S().Level == 15 && timers.Runs(TimerId::RightBlink)) {
+                } else if (flow.CurrentPhase() == game::Phase::Won) {
                     ++totals_.wins;
                 } else {
                     ++totals_.lost;
