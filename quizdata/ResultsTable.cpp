@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace quizdata {
@@ -68,7 +67,13 @@ void SetAside(const FilePlace& place) {
     if (std::rename(place.path.c_str(), aside.c_str()) != 0) {
         throw FileError::FromSystem(errno);
     }
-    WriteTable(ResultsTable{});
+    try {
+        WriteTable(ResultsTable{});
+    } catch (const FileError&) {
+        // No fresh table (a full disk): the old one goes back, to be set aside by the next try.
+        std::rename(aside.c_str(), place.path.c_str());
+        throw;
+    }
     pendingNotice = std::string(ResultsFile) + " could not be read as a table of results: it is kept as " +
                     aside + ", and a new " + ResultsFile + " has been started";
 }

@@ -22,8 +22,9 @@ namespace quizdata {
 // Names resolve against the working directory without regard to letter case (see base/FileNames.h). Every
 // failure raises FileError; a handle whose open, read, write or close failed is released at once, so it never
 // keeps the file busy for the program's next open of it. Writing replaces the file whole at CloseFile (see
-// quizdata/FileReplace.h); pipes and sockets are refused with "File access denied" for reading and writing
-// alike, without waiting for the other end.
+// quizdata/FileReplace.h). Only regular files are data files: a device, a pipe or a socket is refused with
+// "File access denied" for reading and writing alike, without waiting for the other end; links are followed
+// by the rule of quizdata/FilePlace.h.
 class TextFile {
   public:
     static constexpr std::size_t BufferSize = 4096;
@@ -49,7 +50,8 @@ class TextFile {
     void OpenForReading(const std::string& name, std::uint64_t limit = DefaultReadLimit);
     // Closes the handle if open, then opens the file for writing its whole new content, which replaces the
     // old one at CloseFile. Fails at once where the close could not replace it: a read-only file, a read-only
-    // folder, a folder, pipe or socket in its place (AccessDenied), a missing folder (InvalidFilename).
+    // folder, a folder, device, pipe or socket in its place, a link the link rule refuses (AccessDenied), a
+    // missing folder (InvalidFilename).
     void OpenForWriting(const std::string& name);
     // Skips blanks (bytes 0..32) across lines and reads one integer field of at most 32 bytes; 0 at the end
     // of the file. A malformed field raises InvalidNumericInput.

@@ -4,6 +4,7 @@
 // board; each row runs in a child process of an unprivileged user.
 #include "FaultSupport.h"
 #include "GameHarness.h"
+#include "ProcessIo.h"
 #include "platform/ErrorDisplay.h"
 #include "quizdata/Errors.h"
 #include "quizdata/ResultsTable.h"
@@ -15,7 +16,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -56,19 +56,6 @@ ResultsRow SetAside(const char* name, std::function<void()> fault) {
 void Sparse(const std::string& start, std::int64_t size) {
     WriteFile("results.txt", start);
     truncate("results.txt", size);
-}
-
-// The bytes this process has read through read() and its kind so far (/proc/self/io), or -1 unknown.
-long long BytesReadSoFar() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = -1;
-    while (io >> key >> value) {
-        if (key == "rchar:") {
-            return value;
-        }
-    }
-    return -1;
 }
 
 void PrintTo(const ResultsRow& row, std::ostream* os) {
@@ -142,14 +129,15 @@ TEST_P(ResultsFaults, TakingTheMoneyReportsTheFaultAndTheGameGoesOn) {
         AnswerRight(); // question 3 in play: taking the money keeps level 2
         windows.names = {"beka"};
         const auto before = Snapshot();
-        const long long readBefore = BytesReadSoFar();
+        const long long readBefore = testsupport::BytesReadSoFar();
         try {
             flow.SpeedButton2Click();
             observed["box"] = "";
         } catch (const base::AppError& e) {
             observed["box"] = platform::ErrorBoxText(e.what());
         }
-        observed["read"] = readBefore < 0 ? "unknown" : std::to_string(BytesReadSoFar() - readBefore);
+        observed["read"] =
+            readBefore < 0 ? "unknown" : std::to_string(testsupport::BytesReadSoFar() - readBefore);
         const auto notice = quizdata::TakeResultsNotice();
         observed["notice"] = notice ? platform::ErrorBoxText(*notice) : "";
         observed["noticeAgain"] = quizdata::TakeResultsNotice() ? "yes" : "no";
@@ -252,6 +240,35 @@ TEST(ResultsDiskFull, RecordingOnAFullDiskSaysDiskFullAndTheNextRecordAfterRoomI
     // The failed write leaves the table as it was (empty: nothing had been written out), and the record made
     // once there is room again writes all ten entries.
     EXPECT_EQ(*report, "Disk full.;0;" + Entries({{3, "nino"}}));
+}
+
+// An unreadable table on a full disk: no fresh table can be written, so the old one stays in its place,
+// nothing is told but the full disk, and the record made once there is room sets it aside.
+TEST(ResultsDiskFull, AnUnreadableTableStaysInPlaceUntilAFreshOneCanBeWritten) {
+    const auto report = OnSmallFileSystem([] {
+        WriteFile("results.txt", "x\r\n");
+        FillUp();
+        std::string out;
+        try {
+            quizdata::RecordResult("nino", 3);
+            out += "recorded;";
+        } catch (const quizdata::FileError& e) {
+            out += platform::ErrorBoxText(e.what()) + ";";
+        }
+        out += ReadFile("results.txt") + ";" +
+               std::to_string(std::distance(fs::directory_iterator("."), {})) + ";";
+        out += quizdata::TakeResultsNotice() ? "told;" : "untold;";
+        fs::remove("filler");
+        quizdata::RecordResult("nino", 3);
+        out += ReadFile("results.txt") + ";" +
+               std::to_string(std::distance(fs::directory_iterator("."), {})) + ";";
+        out += quizdata::TakeResultsNotice() ? "told" : "untold";
+        return out;
+    });
+    if (!report) {
+        GTEST_SKIP() << "no private mount namespace for a small file system here";
+    }
+    EXPECT_EQ(*report, "Disk full.;x\r\n;2;untold;" + Entries({{3, "nino"}}) + ";2;told");
 }
 
 } // namespace

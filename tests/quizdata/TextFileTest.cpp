@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quizdata/TextFile.h"
 
+#include "ProcessIo.h"
 #include "WorkingDirectory.h"
 
 #include <gtest/gtest.h>
@@ -341,41 +342,24 @@ TEST(TextFileBounds, PastItsReadLimitAFileReadsAsEnded) {
     EXPECT_FALSE(f.CutShort());
 }
 
-namespace {
-
-// The bytes this process has read through read() and its kind so far (/proc/self/io), or -1 unknown.
-long long BytesReadSoFar() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = -1;
-    while (io >> key >> value) {
-        if (key == "rchar:") {
-            return value;
-        }
-    }
-    return -1;
-}
-
-} // namespace
-
 // A 2 GB file of nothing (sparse, every byte 0, a blank) read as far as the reader wants: the handle reads no
 // more than its limit, however far the file goes.
 TEST(TextFileBounds, AFileOfTwoGigabytesIsReadNoFurtherThanTheLimit) {
     WorkingDirectory dir;
     { std::ofstream out("big.txt"); }
     ASSERT_EQ(truncate("big.txt", std::int64_t{2} << 30), 0);
-    if (BytesReadSoFar() < 0) {
+    if (testsupport::BytesReadSoFar() < 0) {
         GTEST_SKIP() << "no /proc/self/io";
     }
     for (const std::uint64_t limit : {std::uint64_t{1} << 20, TextFile::DefaultReadLimit}) {
-        const long long before = BytesReadSoFar();
+        const long long before = testsupport::BytesReadSoFar();
         TextFile f;
         f.OpenForReading("big.txt", limit);
         EXPECT_EQ(f.ReadInteger(), 0);
         f.SkipLine();
         EXPECT_EQ(f.ReadLine(), "");
         EXPECT_TRUE(f.CutShort());
-        const long long read = BytesReadSoFar() - before;
+        const long long read = testsupport::BytesReadSoFar() - before;
         EXPECT_GE(read, static_cast<long long>(limit));
         EXPECT_LE(read, static_cast<long long>(limit) + 64 * 1024); // the limit, and what reading /proc takes
     }
