@@ -213,6 +213,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, ResultsFaults, testing::ValuesIn(Rows()),
                              return paramInfo.param.name;
                          });
 
+// Records level 3 for "nino": "recorded;", or what the player is shown and ";".
+std::string TryRecord() {
+    try {
+        quizdata::RecordResult("nino", 3);
+        return "recorded;";
+    } catch (const quizdata::FileError& e) {
+        return platform::ErrorBoxText(e.what()) + ";";
+    }
+}
+
 // A full disk. "results.txt" cannot be a link to /dev/full: it is read before it is written, and an endless
 // file never ends its reading. So the table lives on a small file system of its own, filled up, in a private
 // mount namespace of a child process. The new table is written beside the old one, so any table needs room;
@@ -221,13 +231,7 @@ TEST(ResultsDiskFull, RecordingOnAFullDiskSaysDiskFullAndTheNextRecordAfterRoomI
     const auto report = OnSmallFileSystem([] {
         WriteFile("results.txt", "");
         FillUp();
-        std::string out;
-        try {
-            quizdata::RecordResult("nino", 3);
-            out += "recorded;";
-        } catch (const quizdata::FileError& e) {
-            out += platform::ErrorBoxText(e.what()) + ";";
-        }
+        std::string out = TryRecord();
         out += std::to_string(fs::file_size("results.txt")) + ";";
         fs::remove("filler");
         quizdata::RecordResult("nino", 3);
@@ -248,13 +252,7 @@ TEST(ResultsDiskFull, AnUnreadableTableStaysInPlaceUntilAFreshOneCanBeWritten) {
     const auto report = OnSmallFileSystem([] {
         WriteFile("results.txt", "x\r\n");
         FillUp();
-        std::string out;
-        try {
-            quizdata::RecordResult("nino", 3);
-            out += "recorded;";
-        } catch (const quizdata::FileError& e) {
-            out += platform::ErrorBoxText(e.what()) + ";";
-        }
+        std::string out = TryRecord();
         out += ReadFile("results.txt") + ";" +
                std::to_string(std::distance(fs::directory_iterator("."), {})) + ";";
         out += quizdata::TakeResultsNotice() ? "told;" : "untold;";
