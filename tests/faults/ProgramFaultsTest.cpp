@@ -12,12 +12,12 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/Gauge.h"
 #include "quizdata/WriteSteps.h"
+#include "ui/AudienceWindow.h"
 #include "ui/BoardGeometry.h"
+#include "ui/BoardWindow.h"
 #include "ui/FormStyle.h"
 #include "ui/Program.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit4.h"
+#include "ui/ResultsWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,7 @@ class ProgramRun {
         return run;
     }
 
-    ui::TForm1& f1() { return program->Form1(); }
+    ui::BoardWindow& boardWindow() { return program->BoardWindow(); }
     game::GameState& state() { return program->Flow().State(); }
     int Correct() { return program->Flow().CurrentQuestionRecord().Correct; }
 
@@ -172,12 +172,12 @@ class ProgramRun {
     // call them, without turning the event loop.
     void PlayTo(int n) {
         while (state().Level < n) {
-            Click(f1().AnswerLabel(Correct()));
-            program->Flow().Timer3Timer();
+            Click(boardWindow().AnswerLabel(Correct()));
+            program->Flow().SuspenseOver();
             for (int tick = 0; tick < 10; ++tick) {
-                program->Flow().Timer1Timer();
+                program->Flow().RightBlinkTick();
             }
-            program->Flow().Timer5Timer();
+            program->Flow().NextQuestionDue();
         }
     }
 
@@ -454,35 +454,36 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
 
         // The next events: a new game, then the list of the best results.
         const auto beforeGame = Snapshot();
-        run.Click(run.f1().SpeedButton1);
+        run.Click(run.boardWindow().newGameButton);
         run.Settle(200);
         observed["newGameBox"] = run.TakeBoxes();
         observed["changedByNewGame"] = Changed(beforeGame, Snapshot());
         observed["level"] = std::to_string(run.state().Level);
-        observed["questionShown"] = run.f1().RichEdit1()->toPlainText().isEmpty() ? "no" : "yes";
-        observed["questionBoxChars"] = std::to_string(run.f1().RichEdit1()->toPlainText().size());
-        run.Click(run.f1().SpeedButton3);
+        observed["questionShown"] = run.boardWindow().QuestionBox()->toPlainText().isEmpty() ? "no" : "yes";
+        observed["questionBoxChars"] = std::to_string(run.boardWindow().QuestionBox()->toPlainText().size());
+        run.Click(run.boardWindow().bestResultsButton);
         run.Settle(200);
         observed["resultsBox"] = run.TakeBoxes();
-        observed["resultsRow0"] = run.program->Form2().Row(0);
+        observed["resultsRow0"] = run.program->ResultsWindow().Row(0);
 
         if (row.beforeClose) {
             row.beforeClose();
         }
         const auto beforeClose = Snapshot();
-        run.f1().close();
+        run.boardWindow().close();
         run.Settle(300);
         observed["closeBox"] = run.TakeBoxes();
-        observed["openAfterClose"] = run.f1().isVisible() ? "yes" : "no";
-        observed["changedByFailedClose"] = run.f1().isVisible() ? Changed(beforeClose, Snapshot()) : "";
-        if (run.f1().isVisible() && row.repair) {
+        observed["openAfterClose"] = run.boardWindow().isVisible() ? "yes" : "no";
+        observed["changedByFailedClose"] =
+            run.boardWindow().isVisible() ? Changed(beforeClose, Snapshot()) : "";
+        if (run.boardWindow().isVisible() && row.repair) {
             row.repair();
-            run.f1().close();
+            run.boardWindow().close();
             run.Settle(300);
             observed["boxAfterRepair"] = run.TakeBoxes();
-            observed["openAfterRepair"] = run.f1().isVisible() ? "yes" : "no";
+            observed["openAfterRepair"] = run.boardWindow().isVisible() ? "yes" : "no";
         }
-        if (!run.f1().isVisible()) {
+        if (!run.boardWindow().isVisible()) {
             observed["changedByGameAndClose"] = Changed(beforeGame, Snapshot());
             observed["saved"] = row.savedAs.empty() ? "" : ReadFile(row.savedAs);
             observed["expectedSave"] = [&] {
@@ -631,7 +632,7 @@ TEST_P(EndedBySignal, KeepsTheDrawnQuestionsMarked) {
     PlayingCopy copy([](ProgramRun& run, bool&) {
         run.program->Start();
         run.Settle(200);
-        run.Click(run.f1().SpeedButton1);
+        run.Click(run.boardWindow().newGameButton);
         const int first = run.state().CurrentQuestion;
         run.PlayTo(2); // and the next question drawn, in the middle of a game
         return std::to_string(first) + " " + std::to_string(run.state().CurrentQuestion);
@@ -661,16 +662,16 @@ TEST(TwoCopies, EachPlayingAGameKeepEveryMark) {
     auto play = [](ProgramRun& run, bool& goOn) {
         run.program->Start();
         run.Settle(200);
-        run.Click(run.f1().SpeedButton1);
+        run.Click(run.boardWindow().newGameButton);
         std::string drawn = std::to_string(run.state().CurrentQuestion);
         for (int n = 2; n <= 7; ++n) {
             run.PlayTo(n);
             drawn += " " + std::to_string(run.state().CurrentQuestion);
         }
-        run.f1().close();
+        run.boardWindow().close();
         run.Settle(200);
         goOn = false;
-        return drawn + (run.f1().isVisible() ? " still open" : "");
+        return drawn + (run.boardWindow().isVisible() ? " still open" : "");
     };
     PlayingCopy a(play);
     PlayingCopy b(play);
@@ -712,18 +713,18 @@ TEST_F(ReadOnlyFolder, SecondFailedCloseAsksToQuitWithoutSavingStayingByDefault)
         const auto before = Snapshot();
         run.program->Start();
         run.Settle(200);
-        run.Click(run.f1().SpeedButton1); // this run asks a question of its own
+        run.Click(run.boardWindow().newGameButton); // this run asks a question of its own
         run.Settle(100);
         observed["start"] = run.TakeBoxes();
         for (const char* close : {"first", "second", "third"}) {
             if (std::string(close) == "third") {
                 run.confirmAnswer = "quit";
             }
-            run.f1().close();
+            run.boardWindow().close();
             run.Settle(300);
             observed[std::string(close) + " boxes"] = run.TakeBoxes();
             observed[std::string(close) + " prompts"] = Join(run.confirms);
-            observed[std::string(close) + " open"] = run.f1().isVisible() ? "yes" : "no";
+            observed[std::string(close) + " open"] = run.boardWindow().isVisible() ? "yes" : "no";
             run.confirms.clear();
         }
         observed["changed"] = Changed(before, Snapshot());
@@ -831,36 +832,38 @@ std::string Outcome(ProgramRun& run, const Cue& cue) {
     const std::string file = cue.file;
     auto& s = run.state();
     if (file == "p.wav" || file == "y.wav" || file == "y2.wav") {
-        run.Click(run.f1().AnswerLabel(run.Correct()));
+        run.Click(run.boardWindow().AnswerLabel(run.Correct()));
         run.WaitUntil([&] { return s.Level == cue.level + 1; }, 10000);
         run.Settle(200);
         return "level " + std::to_string(s.Level);
     }
     if (file == "g2.wav" || file == "g.wav") {
-        run.Click(run.f1().AnswerLabel(run.Correct() % 4 + 1));
-        run.WaitUntil([&] { return !s.AudienceAvailable && !run.f1().Timer2->Enabled(); }, 10000);
+        run.Click(run.boardWindow().AnswerLabel(run.Correct() % 4 + 1));
+        run.WaitUntil([&] { return !s.AudienceAvailable && !run.boardWindow().wrongBlinkTimer->Enabled(); },
+                      10000);
         run.Settle(200);
-        const bool over = !s.FiftyFiftyAvailable && !s.PhoneAvailable && !run.f1().SpeedButton2->isEnabled();
+        const bool over =
+            !s.FiftyFiftyAvailable && !s.PhoneAvailable && !run.boardWindow().takeMoneyButton->isEnabled();
         return over ? "lost at " + std::to_string(s.Level) : "not over";
     }
     if (file == "5050.wav") {
-        run.Click(run.f1().Image11);
+        run.Click(run.boardWindow().LifelineIcon(game::Lifeline::FiftyFifty));
         run.Settle(200);
-        run.Click(run.f1().Image11);
+        run.Click(run.boardWindow().LifelineIcon(game::Lifeline::FiftyFifty));
         run.Settle(200);
         int shown = 0;
         for (int n = 1; n <= 4; ++n) {
-            shown += run.f1().AnswerCaption(n).empty() ? 0 : 1;
+            shown += run.boardWindow().AnswerCaption(n).empty() ? 0 : 1;
         }
         return std::string(s.FiftyFiftyAvailable ? "50:50 unused" : "50:50 used") + ", " +
                std::to_string(shown) + " answers";
     }
-    run.Click(run.f1().Image14);
+    run.Click(run.boardWindow().LifelineIcon(game::Lifeline::Audience));
     run.WaitUntil([&] { return !run.boxes.empty(); }, 5000);
     run.Settle(200);
     std::string bars = "bars";
     for (int n = 1; n <= 4; ++n) {
-        bars += " " + std::to_string(run.program->Form4().GaugeFor(n)->Progress());
+        bars += " " + std::to_string(run.program->AudienceWindow().Bar(n)->Progress());
     }
     return bars;
 }
@@ -878,7 +881,7 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
         ProgramRun& run = *owned;
         run.program->Start();
         run.Settle(200);
-        run.Click(run.f1().SpeedButton1);
+        run.Click(run.boardWindow().newGameButton);
         run.PlayTo(cue.level);
         run.Settle(100);
         observed["before"] = run.TakeBoxes();
@@ -891,11 +894,11 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
         observed["box"] = run.boxes.empty() ? "" : run.boxes.front();
         run.boxes.clear();
         // The next event: a new game starts as ever.
-        run.Click(run.f1().SpeedButton1);
+        run.Click(run.boardWindow().newGameButton);
         run.Settle(200);
         observed["newGame"] =
             "level " + std::to_string(run.state().Level) +
-            (run.f1().RichEdit1()->toPlainText().isEmpty() ? ", no question" : ", question shown");
+            (run.boardWindow().QuestionBox()->toPlainText().isEmpty() ? ", no question" : ", question shown");
         observed["newGameBox"] = run.TakeBoxes();
         observed["changed"] = Changed(files, Snapshot());
     });

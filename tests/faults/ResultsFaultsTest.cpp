@@ -131,7 +131,7 @@ TEST_P(ResultsFaults, TakingTheMoneyReportsTheFaultAndTheGameGoesOn) {
         const auto before = Snapshot();
         const long long readBefore = testsupport::BytesReadSoFar();
         try {
-            flow.SpeedButton2Click();
+            flow.TakeMoney();
             observed["box"] = "";
         } catch (const base::AppError& e) {
             observed["box"] = platform::ErrorBoxText(e.what());
@@ -162,7 +162,7 @@ TEST_P(ResultsFaults, TakingTheMoneyReportsTheFaultAndTheGameGoesOn) {
             // still there, reported again.
             windows.names = {"beka"};
             try {
-                flow.SpeedButton2Click();
+                flow.TakeMoney();
                 observed["boxLater"] = "";
             } catch (const base::AppError& e) {
                 observed["boxLater"] = platform::ErrorBoxText(e.what());
