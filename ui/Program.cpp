@@ -6,7 +6,6 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/NamePrompt.h"
 #include "quizdata/ResultsTable.h"
-#include "quizdata/TextFile.h"
 #include "ui/AboutWindow.h"
 #include "ui/AudienceWindow.h"
 #include "ui/BoardWindow.h"
@@ -17,6 +16,8 @@
 
 #include <QApplication>
 #include <QIcon>
+
+#include <optional>
 
 namespace ui {
 
@@ -34,7 +35,13 @@ namespace {
 // Every handler the windows forward runs guarded: an error leaving it is shown by the error box, queued, and
 // never unwinds through Qt's event delivery, which is not built to pass exceptions on.
 std::function<void()> Guarded(std::function<void()> handler) {
-    return [handler = std::move(handler)] { platform::RunGuarded(handler); };
+    return [handler = std::move(handler)] {
+        platform::RunGuarded(handler);
+        // A results table set aside while the handler ran is told once, as errors are.
+        if (const std::optional<std::string> notice = quizdata::TakeResultsNotice()) {
+            platform::ShowErrorLater(*notice);
+        }
+    };
 }
 
 } // namespace
@@ -101,13 +108,11 @@ void Program::Start() {
 void Program::ShowBestResults() {
     ui::ResultsWindow& results = ResultsWindow();
     platform::ShowAndActivate(&results);
-    quizdata::TextFile f;
-    f.OpenForReading("results.txt");
+    const quizdata::ResultsTable table = quizdata::ReadResultsTable();
     for (int row = 0; row < quizdata::ResultRows; ++row) {
-        const quizdata::ResultEntry entry = quizdata::ReadResultEntry(f);
+        const quizdata::ResultEntry& entry = table[static_cast<std::size_t>(row)];
         results.SetRow(row, quizdata::ResultLine(entry.level, entry.name));
     }
-    f.CloseFile();
 }
 
 void Program::ShowAbout() {
