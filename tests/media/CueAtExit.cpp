@@ -19,6 +19,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+    platform::PrepareSoundEnvironment();
     const int delay = argc > 1 ? std::atoi(argv[1]) : 0;
     platform::GameApplication app(argc, argv);
     platform::InstallGeorgianFont();

@@ -3,6 +3,8 @@
 
 #include "WorkingDirectory.h"
 
+#include "platform/MediaPlayer.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +18,9 @@
 #include <thread>
 
 namespace mediatest {
+
+// What the game's main sets before its first thread, set as each test program starts.
+inline const bool soundEnvironmentPrepared = (platform::PrepareSoundEnvironment(), true);
 
 // What the process writes on its standard error while it lives.
 class CapturedStandardError {
