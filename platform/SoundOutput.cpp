@@ -194,7 +194,7 @@ class Output {
         switch (r.kind) {
         case Request::Kind::Play:
             if (Clock::now() - r.asked <= kLate && Open(alsa)) {
-                Start(player, r.cue);
+                Start(player, r.cue, r.asked);
             } else {
                 player.sounding = false;
             }
@@ -258,7 +258,7 @@ class Output {
         return connected == ALC_TRUE;
     }
 
-    void Start(PlayerState& player, const std::shared_ptr<const DecodedCue>& cue) {
+    void Start(PlayerState& player, const std::shared_ptr<const DecodedCue>& cue, Clock::time_point asked) {
         player.sounding = false;
         Source& source = sources_[&player];
         alGetError();
@@ -286,6 +286,9 @@ class Output {
             // The cue it cut off was the last one playing: rested now, the new cue need not wait behind what
             // the server still holds of that one.
             Rest();
+            if (Clock::now() - asked > kLate) {
+                return; // the server stalled the rest
+            }
         }
         alSourcei(source.name, AL_BUFFER, static_cast<ALint>(buffer));
         // Started before the device resumes, so that a resting device's new stream begins with the cue.

@@ -5,7 +5,11 @@
 
 #include "platform/MediaPlayer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +20,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace mediatest {
 
@@ -169,6 +176,60 @@ class OwnSink {
     std::string name_;
     int module_ = -1;
     std::string problem_;
+};
+
+// A PulseAudio server whose one output is a null sink, listening on socket.
+class PrivateServer {
+  public:
+    explicit PrivateServer(std::string folder) : folder_(std::move(folder)) {}
+    ~PrivateServer() { Stop(); }
+
+    bool Start() {
+        const std::string load = "module-native-protocol-unix socket=" + Socket() + " auth-anonymous=1";
+        std::vector<std::string> args = {"pulseaudio",
+                                         "-n",
+                                         "--daemonize=no",
+                                         "--exit-idle-time=-1",
+                                         "--disallow-exit",
+                                         "--system=false",
+                                         "--use-pid-file=no",
+                                         "-L",
+                                         "module-null-sink",
+                                         "-L",
+                                         load};
+        std::vector<char*> argv;
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&pid_, "pulseaudio", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            pid_ = -1;
+            return false;
+        }
+        return WaitFor([] { return RunCommand("pactl info"); }, std::chrono::seconds(5));
+    }
+
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGCONT); // a stopped server would not end
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+    std::string Socket() const { return folder_ + "/native"; }
+    pid_t Pid() const { return pid_; }
+
+  private:
+    std::string folder_;
+    pid_t pid_ = -1;
 };
 
 } // namespace mediatest

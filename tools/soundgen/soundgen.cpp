@@ -5,7 +5,11 @@
 //   soundgen OUTPUT_FOLDER
 //
 // Everything is synthesized here from oscillators, filtered noise, envelopes and a small reverb; the only
-// source of randomness is a fixed-seed generator, so every run writes the same bytes.
+// source of randomness is a fixed-seed generator, so every run writes the same bytes. The seven come out
+// equally loud as the game plays them (BS.1770 loudness, a mono cue heard on both channels): each is scaled
+// to the loudness that the least loud of them reaches at its peak ceiling.
+
+#include "Loudness.h"
 
 #include <sndfile.h>
 
@@ -644,9 +648,40 @@ int main(int argc, char** argv) {
         {"g2.wav", Mono<WrongAnswer>}, {"g.wav", Mono<BigWrongAnswer>}, {"5050.wav", Mono<Swoosh>},
         {"zali.wav", Audience},
     };
-    bool ok = true;
+    struct Composed {
+        Stereo sound;
+        double lufs;
+        double peak;
+    };
+    std::vector<Composed> composed;
+    double target = 0;
     for (const auto& [name, compose] : cues) {
-        ok = Write(dir + "/" + name, compose()) && ok;
+        Stereo sound = compose();
+        const Track& right = sound.right.empty() ? sound.left : sound.right;
+        const double lufs = loudness::Integrated({sound.left, right}, kRate);
+        double peak = 0;
+        for (const Track* c : {static_cast<const Track*>(&sound.left), &right}) {
+            for (double x : *c) {
+                peak = std::max(peak, std::abs(x));
+            }
+        }
+        // As loud as this cue gets with its peak at the ceiling, where ADPCM's overshoot still fits.
+        constexpr double kCeiling = 0.89;
+        const double reach = lufs + 20 * std::log10(kCeiling / peak);
+        target = composed.empty() ? reach : std::min(target, reach);
+        composed.push_back({std::move(sound), lufs, peak});
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < composed.size(); ++i) {
+        Composed& c = composed[i];
+        const double gain = std::pow(10.0, (target - c.lufs) / 20);
+        for (Track* track : {&c.sound.left, &c.sound.right}) {
+            for (double& x : *track) {
+                x *= gain;
+            }
+        }
+        std::printf("%-9s %6.2f LUFS, peak %.3f\n", cues[i].first, target, c.peak * gain);
+        ok = Write(dir + "/" + cues[i].first, c.sound) && ok;
     }
     return ok ? 0 : 1;
 }
