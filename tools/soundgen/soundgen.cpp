@@ -630,6 +630,25 @@ bool Write(const std::string& path, const Stereo& t) {
     return ok;
 }
 
+// The loudness of a written cue as the game plays it, a mono one on both channels.
+double WrittenLoudness(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) {
+        return -100;
+    }
+    std::vector<double> samples(static_cast<std::size_t>(info.frames * info.channels));
+    sf_readf_double(file, samples.data(), info.frames);
+    sf_close(file);
+    std::vector<Track> channels(2);
+    const auto width = static_cast<std::size_t>(info.channels);
+    for (std::size_t f = 0; f < static_cast<std::size_t>(info.frames); ++f) {
+        channels[0].push_back(samples[f * width]);
+        channels[1].push_back(samples[f * width + (width == 2 ? 1 : 0)]);
+    }
+    return loudness::Integrated(channels, info.samplerate);
+}
+
 // A mono cue: the left track alone.
 template <Track (*Compose)()> Stereo Mono() {
     return {Compose(), {}};
@@ -671,17 +690,25 @@ int main(int argc, char** argv) {
         target = composed.empty() ? reach : std::min(target, reach);
         composed.push_back({std::move(sound), lufs, peak});
     }
+    // Written, read back as the game decodes it (the encoder pads the last block with silence, which the
+    // loudness counts as played) and written again, corrected by what the first writing measured.
     bool ok = true;
     for (std::size_t i = 0; i < composed.size(); ++i) {
         Composed& c = composed[i];
-        const double gain = std::pow(10.0, (target - c.lufs) / 20);
-        for (Track* track : {&c.sound.left, &c.sound.right}) {
-            for (double& x : *track) {
-                x *= gain;
+        const std::string path = dir + "/" + cues[i].first;
+        double gain = std::pow(10.0, (target - c.lufs) / 20);
+        for (int pass = 0; pass < 2 && ok; ++pass) {
+            Stereo scaled = c.sound;
+            for (Track* track : {&scaled.left, &scaled.right}) {
+                for (double& x : *track) {
+                    x *= gain;
+                }
             }
+            ok = Write(path, scaled);
+            const double written = ok ? WrittenLoudness(path) : target;
+            gain *= std::pow(10.0, (target - written) / 20);
         }
-        std::printf("%-9s %6.2f LUFS, peak %.3f\n", cues[i].first, target, c.peak * gain);
-        ok = Write(dir + "/" + cues[i].first, c.sound) && ok;
+        std::printf("%-9s %6.2f LUFS as played\n", cues[i].first, WrittenLoudness(path));
     }
     return ok ? 0 : 1;
 }
