@@ -221,6 +221,9 @@ class Output {
     // The device open and its context current; opened when there is none (the first cue, or the sound
     // server went away and may be back).
     bool Open(const Alsa& alsa) {
+        if (device_ != nullptr && !Connected()) {
+            Close(); // the server went away: it may be back by now
+        }
         if (device_ != nullptr) {
             return true;
         }

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -39,6 +40,19 @@ void When(const std::function<bool()>& ready, const std::function<void()>& then)
         }
     });
     timer->start();
+}
+
+// Whether process pid is stopped, as /proc tells.
+bool Stopped(int pid) {
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (file == nullptr) {
+        return false;
+    }
+    char buffer[512];
+    const std::string stat(buffer, std::fread(buffer, 1, sizeof buffer, file));
+    std::fclose(file);
+    const auto close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
 }
 
 } // namespace
@@ -70,12 +84,15 @@ int main(int argc, char** argv) {
                      return;
                  }
                  kill(number, SIGSTOP);
-                 platform::PlaySound(main, game::kRightCue);
-                 When([&] { return platform::sound::OutputThreadState().busy && !main.IsSettled(); },
+                 When([number] { return Stopped(number); },
                       [&] {
-                          std::puts("stuck");
-                          std::fflush(stdout);
-                          program.Form1().close();
+                          platform::PlaySound(main, game::kRightCue);
+                          When([&] { return platform::sound::OutputThreadState().busy && !main.IsSettled(); },
+                               [&] {
+                                   std::puts("stuck");
+                                   std::fflush(stdout);
+                                   program.Form1().close();
+                               });
                       });
              });
     });

@@ -227,6 +227,24 @@ class PrivateServer {
     std::string Socket() const { return folder_ + "/native"; }
     pid_t Pid() const { return pid_; }
 
+    // Stops the server (SIGSTOP) and waits until it is stopped; false when it does not stop.
+    bool Freeze() const {
+        return pid_ > 0 && kill(pid_, SIGSTOP) == 0 &&
+               WaitFor([this] { return Stopped(); }, std::chrono::seconds(20));
+    }
+    bool Stopped() const {
+        std::string stat;
+        std::FILE* file = std::fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r");
+        if (file == nullptr) {
+            return false;
+        }
+        char buffer[512];
+        stat.assign(buffer, std::fread(buffer, 1, sizeof buffer, file));
+        std::fclose(file);
+        const auto close = stat.rfind(')');
+        return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+    }
+
   private:
     std::string folder_;
     pid_t pid_ = -1;

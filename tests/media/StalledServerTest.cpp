@@ -97,7 +97,7 @@ TEST_F(SoundServer, StoppedInTheMiddleOfACueItHoldsUpTheSoundThreadAlone) {
 
     // The next cue cuts it off, and the output rests to start it on a fresh stream: the server does not
     // answer the rest.
-    ASSERT_EQ(kill(server_.Pid(), SIGSTOP), 0);
+    ASSERT_TRUE(server_.Freeze());
     const std::uint64_t before = platform::sound::OutputThreadState().rounds;
     platform::PlaySound(main, game::kRightCue);
     ASSERT_TRUE(mediatest::WaitFor(
