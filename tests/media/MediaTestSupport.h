@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -102,6 +103,27 @@ inline bool RunCommand(const std::string& command, std::string* output = nullptr
         *output = text;
     }
     return status == 0;
+}
+
+// The properties of each entry that `pactl list WHAT` prints ("sink-inputs", "clients"), by the process id of
+// the program that made it.
+inline std::map<std::string, std::map<std::string, std::string>> Listed(const std::string& what) {
+    std::string text;
+    RunCommand("pactl list " + what, &text);
+    std::map<std::string, std::map<std::string, std::string>> byProcess;
+    std::map<std::string, std::string> entry;
+    std::istringstream lines(text + "\n\n");
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find(" = \"");
+        if (equals != std::string::npos) {
+            const auto key = line.find_first_not_of(" \t");
+            entry[line.substr(key, equals - key)] = line.substr(equals + 4, line.size() - equals - 5);
+        } else if (line.empty() && !entry.empty()) {
+            byProcess[entry["application.process.id"]] = entry;
+            entry.clear();
+        }
+    }
+    return byProcess;
 }
 
 // A sink of this test program's own on the sound server, made the sink its new streams play on (PULSE_SINK),

@@ -163,6 +163,23 @@ TEST_F(Playback, CuePlaysToItsEndAndThePlayerStaysOpen) {
     EXPECT_TRUE(monitor_.WaitForSound(again, 2s).has_value()) << "the cue after the output rested";
 }
 
+// The game's stream names it in the server's list, as a mixer shows it: its name and icon. OpenAL Soft 1.19
+// names the stream itself ("Playback Stream", one stream for both players) and sets its role empty: the role
+// "game" is the client's, where the server finds it beside the stream.
+TEST_F(Playback, TheStreamNamesTheGameItsIconAndItsRole) {
+    platform::MediaPlayer player;
+    platform::PlaySound(player, game::kSuspenseCue);
+    const std::string self = std::to_string(getpid());
+    ASSERT_TRUE(mediatest::WaitFor([&] { return mediatest::Listed("sink-inputs").count(self) == 1; }, 20s))
+        << "no stream of this process on the server";
+    auto stream = mediatest::Listed("sink-inputs")[self];
+    EXPECT_EQ(stream["application.name"], "Korvelan 20.000");
+    EXPECT_EQ(stream["application.icon_name"], "korvelan");
+    auto client = mediatest::Listed("clients")[self];
+    EXPECT_EQ(client["application.name"], "Korvelan 20.000");
+    EXPECT_EQ(client["media.role"], "game");
+}
+
 // A mono cue sounds on each channel at its own level, as a stereo one does: OpenAL's panning of a mono source
 // to the middle would play it at 0.6 a channel.
 TEST_F(Playback, MonoAndStereoCuesPlayAtTheirOwnLevelOnEachChannel) {

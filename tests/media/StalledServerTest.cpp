@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The players on a PulseAudio server of the test's own, with a null sink: the names the game's stream carries
-// there; a server stopped (SIGSTOP) in the middle of a cue, which must hold up the output's thread alone; and
-// a server that starts only after the first cue. Each test is a process of its own (as CTest runs them), so
-// OpenAL first meets the server as the test arranges.
+// The players on a PulseAudio server of the test's own, with a null sink: a server stopped (SIGSTOP) in the
+// middle of a cue, which must hold up the output's thread alone, and a server that starts only after the
+// first cue. Each test is a process of its own (as CTest runs them), so OpenAL first meets the server as the
+// test arranges.
 #include "MediaTestSupport.h"
 #include "SinkMonitor.h"
 
@@ -19,8 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,43 +47,6 @@ class SoundServer : public ::testing::Test {
     mediatest::SoundFolder folder_;
     mediatest::PrivateServer server_;
 };
-
-// The properties of each entry that `pactl list WHAT` prints, by the entry's process id.
-std::map<std::string, std::map<std::string, std::string>> Listed(const std::string& what) {
-    std::string text;
-    mediatest::RunCommand("pactl list " + what, &text);
-    std::map<std::string, std::map<std::string, std::string>> byProcess;
-    std::map<std::string, std::string> entry;
-    std::istringstream lines(text + "\n\n");
-    for (std::string line; std::getline(lines, line);) {
-        const auto equals = line.find(" = \"");
-        if (equals != std::string::npos) {
-            const auto key = line.find_first_not_of(" \t");
-            entry[line.substr(key, equals - key)] = line.substr(equals + 4, line.size() - equals - 5);
-        } else if (line.empty() && !entry.empty()) {
-            byProcess[entry["application.process.id"]] = entry;
-            entry.clear();
-        }
-    }
-    return byProcess;
-}
-
-TEST_F(SoundServer, TheStreamNamesTheGameItsIconAndItsRole) {
-    ASSERT_TRUE(server_.Start()) << "no PulseAudio server could be started";
-    platform::MediaPlayer player;
-    platform::PlaySound(player, game::kSuspenseCue);
-    const std::string self = std::to_string(getpid());
-    ASSERT_TRUE(mediatest::WaitFor([&] { return Listed("sink-inputs").count(self) == 1; }, kHang))
-        << "no stream of this process on the server";
-    auto stream = Listed("sink-inputs")[self];
-    EXPECT_EQ(stream["application.name"], "Korvelan 20.000");
-    EXPECT_EQ(stream["application.icon_name"], "korvelan");
-    // OpenAL Soft 1.19 names its stream itself ("Playback Stream") and sets its role empty: the role is the
-    // client's, where the server and a mixer find it beside the stream.
-    auto client = Listed("clients")[self];
-    EXPECT_EQ(client["application.name"], "Korvelan 20.000");
-    EXPECT_EQ(client["media.role"], "game");
-}
 
 TEST_F(SoundServer, StoppedInTheMiddleOfACueItHoldsUpTheSoundThreadAlone) {
     ASSERT_TRUE(server_.Start()) << "no PulseAudio server could be started";
