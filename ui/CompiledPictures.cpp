@@ -35,30 +35,30 @@ constexpr Compiled Entry(const char (&bytes)[N], int width, int height, g::Size 
     return {bytes, width, height, N == std::size_t(width) * std::size_t(height) * 4 + 1, layout};
 }
 
-#define KORVELAN_PICTURE_SET(suffix)                                                                          \
-    std::array<Compiled, PictureCount> {                                                                      \
-        {                                                                                                     \
-            Entry(frame##suffix##bytes, frame##suffix##width, frame##suffix##height, g::QuestionFrameSize),   \
-                Entry(panels_plain##suffix##bytes, panels_plain##suffix##width, panels_plain##suffix##height, \
-                      g::AnswerSheetSize),                                                                    \
-                Entry(panels_chosen##suffix##bytes, panels_chosen##suffix##width,                             \
-                      panels_chosen##suffix##height, g::AnswerSheetSize),                                     \
-                Entry(panels_lit##suffix##bytes, panels_lit##suffix##width, panels_lit##suffix##height,       \
-                      g::AnswerSheetSize),                                                                    \
-                Entry(ladder_plain##suffix##bytes, ladder_plain##suffix##width, ladder_plain##suffix##height, \
-                      g::LadderSize),                                                                         \
-                Entry(ladder_lit##suffix##bytes, ladder_lit##suffix##width, ladder_lit##suffix##height,       \
-                      g::LadderSize),                                                                         \
-                Entry(icon_5050##suffix##bytes, icon_5050##suffix##width, icon_5050##suffix##height,          \
-                      g::LifelineIconSize),                                                                   \
-                Entry(icon_phone##suffix##bytes, icon_phone##suffix##width, icon_phone##suffix##height,       \
-                      g::LifelineIconSize),                                                                   \
-                Entry(icon_audience##suffix##bytes, icon_audience##suffix##width,                             \
-                      icon_audience##suffix##height, g::LifelineIconSize),                                    \
-                Entry(host##suffix##bytes, host##suffix##width, host##suffix##height, g::HostPictureSize),    \
-                Entry(program_icon##suffix##bytes, program_icon##suffix##width, program_icon##suffix##height, \
-                      g::ProgramIconSize),                                                                    \
-        }                                                                                                     \
+#define KORVELAN_PICTURE_SET(suffix)                                                                         \
+    std::array<Compiled, PictureCount> {                                                                     \
+        {                                                                                                    \
+            Entry(frame##suffix##bytes, frame##suffix##width, frame##suffix##height, g::QuestionFrameSize),  \
+                Entry(panels_plain##suffix##bytes, panels_plain##suffix##width,                              \
+                      panels_plain##suffix##height, g::AnswerSheetSize),                                     \
+                Entry(panels_chosen##suffix##bytes, panels_chosen##suffix##width,                            \
+                      panels_chosen##suffix##height, g::AnswerSheetSize),                                    \
+                Entry(panels_lit##suffix##bytes, panels_lit##suffix##width, panels_lit##suffix##height,      \
+                      g::AnswerSheetSize),                                                                   \
+                Entry(ladder_plain##suffix##bytes, ladder_plain##suffix##width,                              \
+                      ladder_plain##suffix##height, g::LadderSize),                                          \
+                Entry(ladder_lit##suffix##bytes, ladder_lit##suffix##width, ladder_lit##suffix##height,      \
+                      g::LadderSize),                                                                        \
+                Entry(icon_5050##suffix##bytes, icon_5050##suffix##width, icon_5050##suffix##height,         \
+                      g::LifelineIconSize),                                                                  \
+                Entry(icon_phone##suffix##bytes, icon_phone##suffix##width, icon_phone##suffix##height,      \
+                      g::LifelineIconSize),                                                                  \
+                Entry(icon_audience##suffix##bytes, icon_audience##suffix##width,                            \
+                      icon_audience##suffix##height, g::LifelineIconSize),                                   \
+                Entry(host##suffix##bytes, host##suffix##width, host##suffix##height, g::HostPictureSize),   \
+                Entry(program_icon##suffix##bytes, program_icon##suffix##width,                              \
+                      program_icon##suffix##height, g::ProgramIconSize),                                     \
+        }                                                                                                    \
     }
 
 // kSets[density - 1], each in the order of Picture.

@@ -456,8 +456,8 @@ void Hair(QPainter& p) {
 } // namespace
 
 QImage DrawHost(int density) {
-    QImage image(ui::geometry::HostPictureSize.width * density, ui::geometry::HostPictureSize.height * density,
-                 QImage::Format_RGB32);
+    QImage image(ui::geometry::HostPictureSize.width * density,
+                 ui::geometry::HostPictureSize.height * density, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // Every shape, pen and gradient is in layout pixels.

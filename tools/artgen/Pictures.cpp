@@ -257,13 +257,17 @@ QImage DrawAnswerSheet(Sheet sheet, int density) {
     // panels start, so on the board the two panels of a row join at their points.
     auto leftColumnPanel = [&](int top) {
         const double middle = top + 16.5;
-        DrawHexagon(image, {double(top), top + 33.0, middle, 17, 221, 33.5, 204.5, 33.5, 204.5}, fill, density);
-        FillSpan(image, 1, top + 15, 20, top + 17, green, density); // branch from the connector to the left point
-        FillSpan(image, 214, top + 15, 220, top + 17, green, density); // the right point runs to the region's edge
+        DrawHexagon(image, {double(top), top + 33.0, middle, 17, 221, 33.5, 204.5, 33.5, 204.5}, fill,
+                    density);
+        FillSpan(image, 1, top + 15, 20, top + 17, green,
+                 density); // branch from the connector to the left point
+        FillSpan(image, 214, top + 15, 220, top + 17, green,
+                 density); // the right point runs to the region's edge
     };
     auto rightColumnPanel = [&](int top) {
         const double middle = top + 16.5;
-        DrawHexagon(image, {double(top), top + 33.0, middle, 0, 204, 16.5, 187.5, 16.5, 187.5}, fill, density);
+        DrawHexagon(image, {double(top), top + 33.0, middle, 0, 204, 16.5, 187.5, 16.5, 187.5}, fill,
+                    density);
         FillSpan(image, 0, top + 15, 6, top + 17, green, density);
         FillSpan(image, 200, top + 15, 223, top + 17, green, density);
     };
