@@ -428,26 +428,37 @@ namespace {
 
 // Packs the letters of `text` one pixel apart, hard-edged, from the small Georgian font, and centres the line
 // on the picture's width with its baseline at `baseline`. At 32 x 32 the font's own spacing would not fit
-// "ველანი" on one line. Sizes are layout pixels; at `density` the font is rendered that many times larger.
+// "ველანი" on one line. Sizes are layout pixels. The line is laid out from the letters hinted at 1x; at a
+// higher density each letter is rendered that many times larger and centred on its 1x place, so the denser
+// icon is the same drawing.
 void DrawTightLine(QImage& mask, const QString& text, int pixelSize, int baseline, int density) {
-    QFont font(QStringLiteral("BPG DejaVu Sans 2011 GNU-GPL"));
-    font.setPixelSize(pixelSize * density);
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
     struct Glyph {
         QImage image;
         int left, right;
     };
-    std::vector<Glyph> glyphs;
-    int total = 0;
-    for (const QChar c : text) {
-        QImage cell(16 * density, 20 * density, QImage::Format_Grayscale8);
+    auto render = [&](QChar c, int scale) {
+        QFont font(QStringLiteral("BPG DejaVu Sans 2011 GNU-GPL"));
+        font.setPixelSize(pixelSize * scale);
+        font.setStyleStrategy(QFont::NoAntialias);
+        font.setHintingPreference(QFont::PreferFullHinting);
+        QImage cell(16 * scale, 20 * scale, QImage::Format_Grayscale8);
         cell.fill(0);
         {
             QPainter p(&cell);
             p.setFont(font);
             p.setPen(Qt::white);
-            p.drawText(QPointF(3 * density, 14 * density), QString(c));
+            p.drawText(QPointF(3 * scale, 14 * scale), QString(c));
+        }
+        // Hinted at 8 and 10 pixels the strokes are a whole pixel wide; at a larger size they are thinner
+        // than that: a pixel more to right and bottom brings them near a layout pixel, as at 1x.
+        if (scale > 1) {
+            const QImage thin = cell.copy();
+            for (int y = 0; y < cell.height(); ++y)
+                for (int x = 0; x < cell.width(); ++x)
+                    for (int dy = 0; dy < 2 && y - dy >= 0; ++dy)
+                        for (int dx = 0; dx < 2 && x - dx >= 0; ++dx)
+                            cell.scanLine(y)[x] =
+                                std::max(cell.constScanLine(y)[x], thin.constScanLine(y - dy)[x - dx]);
         }
         int left = cell.width(), right = -1;
         for (int y = 0; y < cell.height(); ++y)
@@ -456,21 +467,31 @@ void DrawTightLine(QImage& mask, const QString& text, int pixelSize, int baselin
                     left = std::min(left, x);
                     right = std::max(right, x);
                 }
-        glyphs.push_back({cell, left, right});
-        total += right - left + 1;
+        return Glyph{cell, left, right};
+    };
+    std::vector<Glyph> layout, drawn;
+    int total = 0;
+    for (const QChar c : text) {
+        layout.push_back(render(c, 1));
+        drawn.push_back(density == 1 ? layout.back() : render(c, density));
+        total += layout.back().right - layout.back().left + 1;
     }
-    total += (int(glyphs.size()) - 1) * density;
-    int x = (mask.width() - total) / 2;
-    for (const Glyph& glyph : glyphs) {
+    total += int(layout.size()) - 1;
+    int x = (mask.width() / density - total) / 2;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const Glyph& glyph = drawn[i];
+        const int layoutWidth = layout[i].right - layout[i].left + 1;
+        const int at = x * density + (layoutWidth * density - (glyph.right - glyph.left + 1)) / 2;
         for (int y = 0; y < glyph.image.height(); ++y) {
             const int ty = (baseline - 14) * density + y;
             if (ty < 0 || ty >= mask.height())
                 continue;
             for (int gx = glyph.left; gx <= glyph.right; ++gx)
-                if (glyph.image.constScanLine(y)[gx] >= 128 && x + gx - glyph.left < mask.width())
-                    mask.scanLine(ty)[x + gx - glyph.left] = 255;
+                if (glyph.image.constScanLine(y)[gx] >= 128 && at + gx - glyph.left >= 0 &&
+                    at + gx - glyph.left < mask.width())
+                    mask.scanLine(ty)[at + gx - glyph.left] = 255;
         }
-        x += glyph.right - glyph.left + 1 + density;
+        x += layoutWidth + 1;
     }
 }
 
