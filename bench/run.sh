@@ -12,7 +12,10 @@
 #     137 x 390 picture ten times a second; and at the start screen at QT_SCALE_FACTOR=2;
 #   - peak resident memory (VmHWM) against the label window, with what the pool and the pictures add;
 #   - sound cues on the null sink of a PulseAudio server of its own, heard from the sink's monitor: start
-#     latency over 200 cues and the share of 1000 cues cut at random that play to their end (bench_sound).
+#     latency over 200 cues and the share of 1000 cues cut at random that play to their end (bench_sound);
+#     the game's own seven cue files, cue to sink over 200 and the loudness of each as played (bench_sound
+#     --game); 50 closes of the game during a cue, each to exit 0 and silent, and a close while the sound
+#     server is stopped (SIGSTOP) in the middle of a cue, timed to the exit (media_cue_at_exit).
 # Everything on the screen runs under a private Xvfb with a black root, so an unpainted window reads as black.
 #
 # Usage: bench/run.sh [BUILD-DIR]     (default: build next to this folder's parent)
@@ -32,7 +35,7 @@ for tool in Xvfb xdotool python3 pulseaudio pactl parec; do
     command -v "$tool" >/dev/null || { echo "run.sh: $tool is needed" >&2; exit 2; }
 done
 [[ "${SKIP_BUILD:-0}" == 1 ]] || cmake --build "$build" --target korvelan gamedata bench_question_pool bench_board_painter \
-    startup_minimal_window startup_repaint_window first_frame picture_memory bench_sound >&2
+    startup_minimal_window startup_repaint_window first_frame picture_memory bench_sound media_cue_at_exit >&2
 
 game="$build/app/korvelan"
 minimal="$build/bench/startup/startup_minimal_window"
@@ -203,6 +206,33 @@ if [[ "${SOUND:-1}" != 0 ]]; then
     "$build/bench/sound/bench_sound" | tee "$work/sound" >&2
     # A process of its own, as OpenAL opens only once per process what the first cue waits for.
     "$build/bench/sound/bench_sound" --ready --latency-cues 0 --cues 0 | tee -a "$work/sound" >&2
+    "$build/bench/sound/bench_sound" --game "$shipped" | tee -a "$work/sound" >&2
+    # The game closed while its cues play, and closed while the server is stopped in the middle of a cue.
+    probe="$build/tests/media/media_cue_at_exit"
+    pulse_pid=$(cat "$work/pulse/pid")
+    PROBE="$probe" FOLDER="$shipped" PULSE_PID="$pulse_pid" python3 - <<'PYEOF' | tee -a "$work/sound" >&2
+import os, random, signal, subprocess, time
+
+probe, folder, pulse = os.environ["PROBE"], os.environ["FOLDER"], int(os.environ["PULSE_PID"])
+env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+random.seed(14)
+clean = during = 0
+for _ in range(50):
+    run = subprocess.run([probe, str(random.randint(0, 150))], cwd=folder, env=env, capture_output=True, text=True)
+    clean += run.returncode == 0 and run.stdout in ("", "closed while playing\n") and run.stderr == ""
+    during += run.stdout == "closed while playing\n"
+worst = 0.0
+for _ in range(5):
+    child = subprocess.Popen([probe, "--stall", str(pulse)], cwd=folder, env=env, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+    line = child.stdout.readline()
+    stuck = time.monotonic()
+    status = child.wait(timeout=30)
+    worst = max(worst, (time.monotonic() - stuck) * 1000)
+    os.kill(pulse, signal.SIGCONT)
+    clean += status == 0 and line == "stuck\n" and child.stderr.read() == "" and child.stdout.read() == ""
+print(f"exits clean={clean} during={during} stalled_close_ms={worst:.0f}")
+PYEOF
 fi
 
 cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
@@ -320,6 +350,21 @@ if os.path.exists(f"{work}/sound"):
                  "", ""))
     rows.append((f"Cues cut at random that play to their end or cut", f"{played} of {cues}", "", "",
                  "all", verdict(played == cues)))
+    game_cues = sound["cues"]
+    median, worst = float(game_cues["median_ms"]), float(game_cues["worst_ms"])
+    rows.append(("The game's seven cue files, cue to sink (ms, median; worst of 200)", f"{median:.2f}; {worst:.2f}",
+                 "", "", "≤ 2.5 median", verdict(median <= 2.5 and game_cues["unheard"] == "0")))
+    names = ("p", "y", "y2", "g2", "g", "5050", "zali")
+    rows.append(("  their loudness as played (LUFS, BS.1770 on the monitor): " + ", ".join(names),
+                 ", ".join(game_cues[n] for n in names), "", "", "", ""))
+    spread = float(game_cues["spread_lu"])
+    rows.append(("  the loudest less the quietest (LU)", f"{spread:.2f}", "", "", "≤ 1", verdict(spread <= 1)))
+    exits = sound["exits"]
+    rows.append(("Closes during a cue that exit 0 and silent (of 50, and 5 with the server stopped)",
+                 f"{exits['clean']} of 55 ({exits['during']} during the cue)", "", "", "all",
+                 verdict(exits["clean"] == "55")))
+    rows.append(("  a close with the sound server stopped in the middle of a cue, to the exit (ms, worst of 5)",
+                 exits["stalled_close_ms"], "", "", "≤ 1000", verdict(float(exits["stalled_close_ms"]) <= 1000)))
 
 mib = lambda kib: kib / 1024
 floor_peak = fig["minimal_peak"]
