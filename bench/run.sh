@@ -6,9 +6,10 @@
 #     (bench_question_pool);
 #   - ShowLadder against a plain copy of its pixels, and its allocations per call (bench_board_painter);
 #   - start-up, from process start to the first painted frame of the main window, against a window with one
-#     label (median of several runs, timed from outside by first_frame);
+#     label (median of several runs, timed from outside by first_frame); again both at QT_SCALE_FACTOR=2, where
+#     the board draws its 2x pictures;
 #   - idle CPU time over 20 s at the start screen and in a game's pause, against a window that repaints a
-#     137 x 390 picture ten times a second;
+#     137 x 390 picture ten times a second; and at the start screen at QT_SCALE_FACTOR=2;
 #   - peak resident memory (VmHWM) against the label window, with what the pool and the pictures add;
 #   - sound cues on the null sink of a PulseAudio server of its own, heard from the sink's monitor: start
 #     latency over 200 cues and the share of 1000 cues cut at random that play to their end (bench_sound);
@@ -54,7 +55,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of our own: Xvfb picks a free number and tells it through the descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 2400x1600x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 started+=("$xvfb_pid")
 for _ in $(seq 100); do
@@ -146,6 +147,10 @@ for _ in $(seq "$runs"); do
     (cd "$shipped" && LD_PRELOAD="$game_libs" "$first_frame" "$minimal") | sed 's/^/minimal_libs /' \
         >>"$work/startup"
     (cd "$empty" && "$first_frame" "$game") | sed 's/^/game_empty /' >>"$work/startup"
+    (cd "$shipped" && QT_SCALE_FACTOR=2 "$first_frame" "$minimal") | sed 's/^/minimal_2x /' >>"$work/startup"
+    (cd "$shipped" && QT_SCALE_FACTOR=2 "$first_frame" "$game") | sed 's/^/game_2x /' >>"$work/startup"
+    (cd "$shipped" && QT_SCALE_FACTOR=2 "$first_frame" "$minimal" --board-size) | sed 's/^/minimal_board_2x /' \
+        >>"$work/startup"
 done
 
 echo "== idle cost, ${idle_seconds} s each" >&2
@@ -166,6 +171,12 @@ idle_window "$pid" ingame
 echo "game_peak=$(peak_kib "$pid")" >>"$figures"
 finish "$pid"
 
+QT_SCALE_FACTOR=2 launch "$shipped" "$game"
+sleep "$settle_seconds"
+idle_window "$pid" start2x
+echo "game2x_peak=$(peak_kib "$pid")" >>"$figures"
+finish "$pid"
+
 echo "== peak memory" >&2
 for variant in minimal:"$shipped":"$minimal" empty:"$empty":"$game" full:"$full":"$game"; do
     IFS=: read -r key folder program <<<"$variant"
@@ -182,6 +193,7 @@ sleep 1
 echo "minimal_libs_peak=$(peak_kib "$pid")" >>"$figures"
 finish "$pid"
 QT_QPA_PLATFORM=offscreen "$build/bench/startup/picture_memory" | tr ' ' '\n' >>"$figures"
+QT_QPA_PLATFORM=offscreen "$build/bench/startup/picture_memory" 2 | tr ' ' '\n' | sed 's/^/x2_/' >>"$figures"
 
 if [[ "${SOUND:-1}" != 0 ]]; then
     echo "== sound cues on a null sink" >&2
@@ -295,6 +307,15 @@ empty_ms, _ = median_of("game_empty", "painted_ms")
 rows.append(("  the game with an empty pool (ms)", f"{empty_ms:.1f}", f"{floor_ms:.1f}",
              f"{empty_ms / floor_ms:.2f}x", "", ""))
 rows.append(("  building the pictures, measured alone (ms)", f"{fig['painter_ms']:.1f}", "", "", "", ""))
+game2_ms, n2 = median_of("game_2x", "painted_ms")
+floor2_ms, _ = median_of("minimal_2x", "painted_ms")
+rows.append((f"Start-up to first painted frame at QT_SCALE_FACTOR=2 (ms, median of {n2})", f"{game2_ms:.1f}",
+             f"{floor2_ms:.1f} (label window at 2x)", f"{game2_ms / floor2_ms:.2f}x", "≤ 1.3x",
+             verdict(game2_ms / floor2_ms <= 1.3)))
+board2_ms, _ = median_of("minimal_board_2x", "painted_ms")
+rows.append(("  the label window at the board's size (598 x 404) at 2x (ms)", f"{board2_ms:.1f}", f"{floor2_ms:.1f}",
+             f"{board2_ms / floor2_ms:.2f}x; the game {game2_ms / board2_ms:.2f}x of it", "", ""))
+rows.append(("  building the 2x pictures, measured alone (ms)", f"{fig['x2_painter_ms']:.1f}", "", "", "", ""))
 
 floor_cpu = fig["repaint_ticks"] * tick_ms
 floor_ns = fig["repaint_ns"] / 1e6
@@ -309,6 +330,10 @@ for key, label in (("start", "start screen"), ("ingame", "game's pause, question
                  f"{r:.2f}x", "≤ 1.5x, < 1 %", verdict(r <= 1.5 and share < 1)))
     rows.append((f"  X server CPU meanwhile (ms)", f"{fig[key + '_xticks'] * tick_ms:.0f}",
                  f"{fig['repaint_xticks'] * tick_ms:.0f}", "", "", ""))
+cpu2 = fig["start2x_ticks"] * tick_ms
+share2 = cpu2 / (idle_s * 1000) * 100
+rows.append((f"Idle CPU over {idle_s:g} s, start screen at QT_SCALE_FACTOR=2 (ms; % of a core)",
+             f"{cpu2:.0f} ({fig['start2x_ns'] / 1e6:.1f}); {share2:.2f} %", "", "", "< 1 %", verdict(share2 < 1)))
 
 if os.path.exists(f"{work}/sound"):
     sound = {line.split()[0]: dict(w.split("=") for w in line.split()[1:]) for line in open(f"{work}/sound")}
@@ -356,11 +381,15 @@ rows.append((f"  the label window loading the game's {fig['game_extra_libs']:g} 
              f"{fig['minimal_libs_peak'] / floor_peak:.2f}x", "", ""))
 rows.append(("  the pictures add (resident; pixels shown) (MiB)",
              f"{mib(fig['painter_rss_kib']):.2f}; {mib(fig['shown_pixels_kib']):.2f}", "", "", "", ""))
+rows.append(("  at QT_SCALE_FACTOR=2, shipped pool (MiB)", f"{mib(fig['game2x_peak']):.1f}", f"{mib(floor_peak):.1f}",
+             f"{fig['game2x_peak'] / floor_peak:.2f}x", "report", ""))
+rows.append(("  the 2x pictures add (resident; pixels shown) (MiB)",
+             f"{mib(fig['x2_painter_rss_kib']):.2f}; {mib(fig['x2_shown_pixels_kib']):.2f}", "", "", "", ""))
 rows.append(("  the 10 Hz repaint window (MiB)", f"{mib(fig['repaint_peak']):.1f}", f"{mib(floor_peak):.1f}",
              f"{fig['repaint_peak'] / floor_peak:.2f}x", "", ""))
 
 print(f"Machine: {os.environ['NPROC']} cores, {os.environ['CPU']}; load average at the end "
-      f"{os.environ['LOAD']}; Xvfb 1024x768x24.")
+      f"{os.environ['LOAD']}; Xvfb 2400x1600x24.")
 print()
 print("| Measure | Game | Floor | Ratio | Goal | Met |")
 print("|---|---|---|---|---|---|")

@@ -9,6 +9,7 @@
 #include "ui/AboutWindow.h"
 #include "ui/AudienceWindow.h"
 #include "ui/BoardWindow.h"
+#include "ui/CompiledPictures.h"
 #include "ui/FormStyle.h"
 #include "ui/PhoneWindow.h"
 #include "ui/ResultsWindow.h"
@@ -48,7 +49,14 @@ std::function<void()> Guarded(std::function<void()> handler) {
 
 void Program::WireBoardWindow() {
     ui::BoardWindow& f = *board_;
-    f.setWindowIcon(QIcon(QPixmap::fromImage(painter_.ProgramIcon())));
+    // The icon in the sizes of its three sets, for the window manager to pick from.
+    QIcon icon;
+    for (int density = 1; density <= MaxPictureDensity; ++density) {
+        QImage picture = CompiledPicture(Picture::ProgramIcon, density);
+        picture.setDevicePixelRatio(1);
+        icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    f.setWindowIcon(icon);
     f.questionFrame->SetImage(&painter_.QuestionFrame());
     f.hostPicture->SetImage(&painter_.HostPicture());
     for (int n = 1; n <= 4; ++n) {
@@ -59,6 +67,20 @@ void Program::WireBoardWindow() {
         f.LifelineIcon(lifeline)->SetImage(&painter_.LifelineIcon(lifeline));
     }
 
+    f.onDeviceRatio = [this](qreal ratio) {
+        if (painter_.SetDeviceRatio(ratio)) {
+            ui::BoardWindow& board = *board_;
+            board.questionFrame->SetImage(&painter_.QuestionFrame());
+            board.hostPicture->SetImage(&painter_.HostPicture());
+            for (int n = 1; n <= 4; ++n) {
+                board.AnswerPanel(n)->Changed();
+            }
+            board.ladder->Changed();
+            for (const game::Lifeline lifeline : game::AllLifelines) {
+                board.LifelineIcon(lifeline)->Changed();
+            }
+        }
+    };
     f.onShown = Guarded([this] { flow_.BoardShown(); });
     f.onFirstFrame = [this] { Secondary(); };
     f.onClosing = [this] { flow_.Closing(); };
