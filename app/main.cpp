@@ -2,9 +2,12 @@
 // Korvelan 20.000: the program starts in its working directory, where its data files live.
 #include "platform/DisplayText.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/MediaPlayer.h"
 #include "ui/Program.h"
 
 int main(int argc, char** argv) {
+    // Before the first thread (the font configuration's): the environment is no thread's to change later.
+    platform::PrepareSoundEnvironment();
     platform::StartReadingFontConfiguration();
     platform::GameApplication app(argc, argv);
     // Before any widget resolves a font: "Geo_Times" must already stand for a Georgian serif.
@@ -13,7 +16,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     ui::Program program;
     program.Start();
-    // Everything the game keeps was written when the main window closed; the windows, their players and the
-    // sound output go with program and app, in that order.
+    // Everything the game keeps was written when the main window closed; the windows and their players go
+    // with program and app, in that order, and the sound output's thread closes its device at the exit.
     return QApplication::exec();
 }

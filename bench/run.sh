@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the game against its floors, each as a ratio taken in the same run, and prints a markdown table:
-#   - loading a 5000-question pool against a plain sequential read of the same file (bench_question_pool);
+#   - loading a 5000-question pool against a plain sequential read of the same file, and reading hostile data
+#     files (a name line of 512 MB, sparse files of 2 GB) against the half second a window may freeze
+#     (bench_question_pool);
 #   - ShowLadder against a plain copy of its pixels, and its allocations per call (bench_board_painter);
 #   - start-up, from process start to the first painted frame of the main window, against a window with one
-#     label (median of several runs, timed from outside by first_frame);
+#     label (median of several runs, timed from outside by first_frame); again both at QT_SCALE_FACTOR=2, where
+#     the board draws its 2x pictures;
 #   - idle CPU time over 20 s at the start screen and in a game's pause, against a window that repaints a
-#     137 x 390 picture ten times a second;
+#     137 x 390 picture ten times a second; and at the start screen at QT_SCALE_FACTOR=2;
 #   - peak resident memory (VmHWM) against the label window, with what the pool and the pictures add;
 #   - sound cues on the null sink of a PulseAudio server of its own, heard from the sink's monitor: start
-#     latency over 200 cues and the share of 1000 cues cut at random that play to their end (bench_sound).
+#     latency over 200 cues and the share of 1000 cues cut at random that play to their end (bench_sound);
+#     the game's own seven cue files, cue to sink over 200 and the loudness of each as played (bench_sound
+#     --game); 50 closes of the game during a cue, each to exit 0 and silent, and a close while the sound
+#     server is stopped (SIGSTOP) in the middle of a cue, timed to the exit (media_cue_at_exit).
 # Everything on the screen runs under a private Xvfb with a black root, so an unpainted window reads as black.
 #
 # Usage: bench/run.sh [BUILD-DIR]     (default: build next to this folder's parent)
@@ -29,7 +35,7 @@ for tool in Xvfb xdotool python3 pulseaudio pactl parec; do
     command -v "$tool" >/dev/null || { echo "run.sh: $tool is needed" >&2; exit 2; }
 done
 [[ "${SKIP_BUILD:-0}" == 1 ]] || cmake --build "$build" --target korvelan gamedata bench_question_pool bench_board_painter \
-    startup_minimal_window startup_repaint_window first_frame picture_memory bench_sound >&2
+    startup_minimal_window startup_repaint_window first_frame picture_memory bench_sound media_cue_at_exit >&2
 
 game="$build/app/korvelan"
 minimal="$build/bench/startup/startup_minimal_window"
@@ -49,7 +55,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of our own: Xvfb picks a free number and tells it through the descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 2400x1600x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 started+=("$xvfb_pid")
 for _ in $(seq 100); do
@@ -141,6 +147,10 @@ for _ in $(seq "$runs"); do
     (cd "$shipped" && LD_PRELOAD="$game_libs" "$first_frame" "$minimal") | sed 's/^/minimal_libs /' \
         >>"$work/startup"
     (cd "$empty" && "$first_frame" "$game") | sed 's/^/game_empty /' >>"$work/startup"
+    (cd "$shipped" && QT_SCALE_FACTOR=2 "$first_frame" "$minimal") | sed 's/^/minimal_2x /' >>"$work/startup"
+    (cd "$shipped" && QT_SCALE_FACTOR=2 "$first_frame" "$game") | sed 's/^/game_2x /' >>"$work/startup"
+    (cd "$shipped" && QT_SCALE_FACTOR=2 "$first_frame" "$minimal" --board-size) | sed 's/^/minimal_board_2x /' \
+        >>"$work/startup"
 done
 
 echo "== idle cost, ${idle_seconds} s each" >&2
@@ -161,6 +171,12 @@ idle_window "$pid" ingame
 echo "game_peak=$(peak_kib "$pid")" >>"$figures"
 finish "$pid"
 
+QT_SCALE_FACTOR=2 launch "$shipped" "$game"
+sleep "$settle_seconds"
+idle_window "$pid" start2x
+echo "game2x_peak=$(peak_kib "$pid")" >>"$figures"
+finish "$pid"
+
 echo "== peak memory" >&2
 for variant in minimal:"$shipped":"$minimal" empty:"$empty":"$game" full:"$full":"$game"; do
     IFS=: read -r key folder program <<<"$variant"
@@ -177,6 +193,7 @@ sleep 1
 echo "minimal_libs_peak=$(peak_kib "$pid")" >>"$figures"
 finish "$pid"
 QT_QPA_PLATFORM=offscreen "$build/bench/startup/picture_memory" | tr ' ' '\n' >>"$figures"
+QT_QPA_PLATFORM=offscreen "$build/bench/startup/picture_memory" 2 | tr ' ' '\n' | sed 's/^/x2_/' >>"$figures"
 
 if [[ "${SOUND:-1}" != 0 ]]; then
     echo "== sound cues on a null sink" >&2
@@ -189,6 +206,33 @@ if [[ "${SOUND:-1}" != 0 ]]; then
     "$build/bench/sound/bench_sound" | tee "$work/sound" >&2
     # A process of its own, as OpenAL opens only once per process what the first cue waits for.
     "$build/bench/sound/bench_sound" --ready --latency-cues 0 --cues 0 | tee -a "$work/sound" >&2
+    "$build/bench/sound/bench_sound" --game "$shipped" | tee -a "$work/sound" >&2
+    # The game closed while its cues play, and closed while the server is stopped in the middle of a cue.
+    probe="$build/tests/media/media_cue_at_exit"
+    pulse_pid=$(cat "$work/pulse/pid")
+    PROBE="$probe" FOLDER="$shipped" PULSE_PID="$pulse_pid" python3 - <<'PYEOF' | tee -a "$work/sound" >&2
+import os, random, signal, subprocess, time
+
+probe, folder, pulse = os.environ["PROBE"], os.environ["FOLDER"], int(os.environ["PULSE_PID"])
+env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+random.seed(14)
+clean = during = 0
+for _ in range(50):
+    run = subprocess.run([probe, str(random.randint(0, 150))], cwd=folder, env=env, capture_output=True, text=True)
+    clean += run.returncode == 0 and run.stdout in ("", "closed while playing\n") and run.stderr == ""
+    during += run.stdout == "closed while playing\n"
+worst = 0.0
+for _ in range(5):
+    child = subprocess.Popen([probe, "--stall", str(pulse)], cwd=folder, env=env, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+    line = child.stdout.readline()
+    stuck = time.monotonic()
+    status = child.wait(timeout=30)
+    worst = max(worst, (time.monotonic() - stuck) * 1000)
+    os.kill(pulse, signal.SIGCONT)
+    clean += status == 0 and line == "stuck\n" and child.stderr.read() == "" and child.stdout.read() == ""
+print(f"exits clean={clean} during={during} stalled_close_ms={worst:.0f}")
+PYEOF
 fi
 
 cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
@@ -233,6 +277,12 @@ plain_us = bench(f"{work}/pool.json", "BM_PlainSequentialRead", "real_time")
 ratio = bench(f"{work}/pool.json", "BM_LoadQuestionPool", "ratio_to_plain_read")
 rows.append(("Load of a 5000-question pool (µs)", f"{load_us:.0f}", f"{plain_us:.0f} (plain read)",
              f"{ratio:.2f}x", "≤ 3x", verdict(ratio <= 3)))
+for name, label in (("BM_ResultsWithANameOf512Megabytes", "Results window, a name line of 512 MB (ms)"),
+                    ("BM_ResultsSparseOf2Gigabytes", "Results window, a sparse results.txt of 2 GB (ms)"),
+                    ("BM_StartWithAQuestionFileSparseOf2Gigabytes", "Start, a sparse question.txt of 2 GB (ms)"),
+                    ("BM_StartWithARegisterSparseOf2Gigabytes", "Start, a sparse number.txt of 2 GB (ms)")):
+    ms = bench(f"{work}/pool.json", name, "real_time")
+    rows.append((label, f"{ms:.1f}", "", "", "≤ 500 ms", verdict(ms <= 500)))
 
 ladder_ns = bench(f"{work}/ladder.json", "BM_ShowLadder", "real_time")
 copy_ns = bench(f"{work}/ladder.json", "BM_PlainCopyOfLadderPixels", "real_time")
@@ -257,6 +307,15 @@ empty_ms, _ = median_of("game_empty", "painted_ms")
 rows.append(("  the game with an empty pool (ms)", f"{empty_ms:.1f}", f"{floor_ms:.1f}",
              f"{empty_ms / floor_ms:.2f}x", "", ""))
 rows.append(("  building the pictures, measured alone (ms)", f"{fig['painter_ms']:.1f}", "", "", "", ""))
+game2_ms, n2 = median_of("game_2x", "painted_ms")
+floor2_ms, _ = median_of("minimal_2x", "painted_ms")
+rows.append((f"Start-up to first painted frame at QT_SCALE_FACTOR=2 (ms, median of {n2})", f"{game2_ms:.1f}",
+             f"{floor2_ms:.1f} (label window at 2x)", f"{game2_ms / floor2_ms:.2f}x", "≤ 1.3x",
+             verdict(game2_ms / floor2_ms <= 1.3)))
+board2_ms, _ = median_of("minimal_board_2x", "painted_ms")
+rows.append(("  the label window at the board's size (598 x 404) at 2x (ms)", f"{board2_ms:.1f}", f"{floor2_ms:.1f}",
+             f"{board2_ms / floor2_ms:.2f}x; the game {game2_ms / board2_ms:.2f}x of it", "", ""))
+rows.append(("  building the 2x pictures, measured alone (ms)", f"{fig['x2_painter_ms']:.1f}", "", "", "", ""))
 
 floor_cpu = fig["repaint_ticks"] * tick_ms
 floor_ns = fig["repaint_ns"] / 1e6
@@ -271,6 +330,10 @@ for key, label in (("start", "start screen"), ("ingame", "game's pause, question
                  f"{r:.2f}x", "≤ 1.5x, < 1 %", verdict(r <= 1.5 and share < 1)))
     rows.append((f"  X server CPU meanwhile (ms)", f"{fig[key + '_xticks'] * tick_ms:.0f}",
                  f"{fig['repaint_xticks'] * tick_ms:.0f}", "", "", ""))
+cpu2 = fig["start2x_ticks"] * tick_ms
+share2 = cpu2 / (idle_s * 1000) * 100
+rows.append((f"Idle CPU over {idle_s:g} s, start screen at QT_SCALE_FACTOR=2 (ms; % of a core)",
+             f"{cpu2:.0f} ({fig['start2x_ns'] / 1e6:.1f}); {share2:.2f} %", "", "", "< 1 %", verdict(share2 < 1)))
 
 if os.path.exists(f"{work}/sound"):
     sound = {line.split()[0]: dict(w.split("=") for w in line.split()[1:]) for line in open(f"{work}/sound")}
@@ -287,6 +350,21 @@ if os.path.exists(f"{work}/sound"):
                  "", ""))
     rows.append((f"Cues cut at random that play to their end or cut", f"{played} of {cues}", "", "",
                  "all", verdict(played == cues)))
+    game_cues = sound["cues"]
+    median, worst = float(game_cues["median_ms"]), float(game_cues["worst_ms"])
+    rows.append(("The game's seven cue files, cue to sink (ms, median; worst of 200)", f"{median:.2f}; {worst:.2f}",
+                 "", "", "≤ 2.5 median", verdict(median <= 2.5 and game_cues["unheard"] == "0")))
+    names = ("p", "y", "y2", "g2", "g", "5050", "zali")
+    rows.append(("  their loudness as played (LUFS, BS.1770 on the monitor): " + ", ".join(names),
+                 ", ".join(game_cues[n] for n in names), "", "", "", ""))
+    spread = float(game_cues["spread_lu"])
+    rows.append(("  the loudest less the quietest (LU)", f"{spread:.2f}", "", "", "≤ 1", verdict(spread <= 1)))
+    exits = sound["exits"]
+    rows.append(("Closes during a cue that exit 0 and silent (of 50, and 5 with the server stopped)",
+                 f"{exits['clean']} of 55 ({exits['during']} during the cue)", "", "", "all",
+                 verdict(exits["clean"] == "55")))
+    rows.append(("  a close with the sound server stopped in the middle of a cue, to the exit (ms, worst of 5)",
+                 exits["stalled_close_ms"], "", "", "≤ 1000", verdict(float(exits["stalled_close_ms"]) <= 1000)))
 
 mib = lambda kib: kib / 1024
 floor_peak = fig["minimal_peak"]
@@ -303,11 +381,15 @@ rows.append((f"  the label window loading the game's {fig['game_extra_libs']:g} 
              f"{fig['minimal_libs_peak'] / floor_peak:.2f}x", "", ""))
 rows.append(("  the pictures add (resident; pixels shown) (MiB)",
              f"{mib(fig['painter_rss_kib']):.2f}; {mib(fig['shown_pixels_kib']):.2f}", "", "", "", ""))
+rows.append(("  at QT_SCALE_FACTOR=2, shipped pool (MiB)", f"{mib(fig['game2x_peak']):.1f}", f"{mib(floor_peak):.1f}",
+             f"{fig['game2x_peak'] / floor_peak:.2f}x", "report", ""))
+rows.append(("  the 2x pictures add (resident; pixels shown) (MiB)",
+             f"{mib(fig['x2_painter_rss_kib']):.2f}; {mib(fig['x2_shown_pixels_kib']):.2f}", "", "", "", ""))
 rows.append(("  the 10 Hz repaint window (MiB)", f"{mib(fig['repaint_peak']):.1f}", f"{mib(floor_peak):.1f}",
              f"{fig['repaint_peak'] / floor_peak:.2f}x", "", ""))
 
 print(f"Machine: {os.environ['NPROC']} cores, {os.environ['CPU']}; load average at the end "
-      f"{os.environ['LOAD']}; Xvfb 1024x768x24.")
+      f"{os.environ['LOAD']}; Xvfb 2400x1600x24.")
 print()
 print("| Measure | Game | Floor | Ratio | Goal | Met |")
 print("|---|---|---|---|---|---|")

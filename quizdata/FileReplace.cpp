@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quizdata/FileReplace.h"
 
+#include "quizdata/FilePlace.h"
 #include "quizdata/WriteSteps.h"
 
 #include <cerrno>
@@ -15,46 +16,16 @@ namespace {
 
 WriteStepHook stepHook = nullptr;
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The file a path finally names once its symbolic links are followed (the path itself when it is none, is
-// missing or cannot be examined: the open that follows then reports why). 0 or the error number in err.
-std::string FinalTarget(std::string path, int& err) {
-    err = 0;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return path;
-        }
-        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        const ssize_t got = ::readlink(path.c_str(), target.data(), target.size());
-        if (got < 0) {
-            err = errno;
-            return path;
-        }
-        target.resize(static_cast<std::size_t>(got));
-        path = (!target.empty() && target[0] == '/') ? target : FolderOf(path) + target;
-    }
-    err = ELOOP;
-    return path;
-}
-
 // A new, hidden file beside target, named after it; -1 with errno set when none could be made.
-int CreateBeside(const std::string& target, mode_t mode, std::string& made) {
+int CreateBeside(const FilePlace& target, mode_t mode, std::string& made) {
     static unsigned counter = 0;
-    const std::string folder = FolderOf(target);
-    // Kept well below the longest name a folder takes, whatever the target's own length.
-    const std::string base = target.substr(folder.size()).substr(0, 200);
     const char* digits = "abcdefghijklmnopqrstuvwxyz0123456789";
     // Another program writing the same file at the same moment draws other letters.
     std::uint64_t x =
         static_cast<std::uint64_t>(::getpid()) << 32 ^ static_cast<std::uint64_t>(::time(nullptr));
     for (int attempt = 0; attempt < 100; ++attempt) {
         x = x * 6364136223846793005u + 1442695040888963407u + ++counter;
-        std::string name = folder + "." + base + ".";
+        std::string name = target.folder + HiddenNewFilePrefix(target.leaf);
         for (int i = 0; i < 6; ++i) {
             name += digits[(x >> (16 + 5 * i)) % 36];
         }
@@ -95,19 +66,19 @@ void FileReplacement::Abandon() {
     fd_ = -1;
     temp_.clear();
     target_.clear();
+    folder_.clear();
 }
 
 int FileReplacement::Begin(const std::string& path) {
     Abandon();
-    int err = 0;
-    const std::string target = FinalTarget(path, err);
-    if (err != 0) {
-        return err;
+    const FilePlace target = FinalPlace(path);
+    if (target.err != 0) {
+        return target.err;
     }
     // Opening the old file for writing, without emptying it, asks the system whether it may be written at
-    // all, as writing in place would: a read-only file is refused. Never blocking: a pipe with no reader
-    // fails at once, and one with a reader is refused below.
-    const int old = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    // all: a read-only file is refused. Never following a link swapped in since the resolving, and never
+    // blocking: a pipe with no reader fails at once, and one with a reader is refused below.
+    const int old = ::open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
     bool exists = false;
     if (old < 0) {
@@ -115,19 +86,13 @@ int FileReplacement::Begin(const std::string& path) {
             return errno;
         }
     } else {
-        if (::fstat(old, &st) != 0) {
-            err = errno;
-            ::close(old);
+        const int err = ::fstat(old, &st) != 0 ? errno : 0;
+        ::close(old);
+        if (err != 0) {
             return err;
         }
-        if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
-            // A device cannot be replaced: it is written in place.
-            fd_ = old;
-            return ::fcntl(old, F_SETFL, ::fcntl(old, F_GETFL) & ~O_NONBLOCK) != 0 ? Fail(errno) : 0;
-        }
-        ::close(old);
         if (!S_ISREG(st.st_mode)) {
-            return EACCES; // a pipe or a socket
+            return EACCES; // a device (a disk's first sector is its partition table), a pipe or a socket
         }
         exists = true;
     }
@@ -141,7 +106,8 @@ int FileReplacement::Begin(const std::string& path) {
         return errno;
     }
     fd_ = fd;
-    target_ = target;
+    target_ = target.path;
+    folder_ = target.folder;
     if (exists) {
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
             // Only a privileged user may give a file away; otherwise the new file stays the writer's own.
@@ -173,12 +139,6 @@ int FileReplacement::Write(const char* bytes, std::size_t n) {
 }
 
 int FileReplacement::Commit() {
-    if (temp_.empty()) {
-        // Written in place.
-        const int closed = ::close(fd_);
-        fd_ = -1;
-        return closed != 0 ? errno : 0;
-    }
     if (int err = InjectedFault(WriteStep::SyncNew); err != 0 || ::fsync(fd_) != 0) {
         return Fail(err != 0 ? err : errno);
     }
@@ -197,14 +157,14 @@ int FileReplacement::Commit() {
     temp_.clear();
     // The new content is the file now; a failure to flush the folder changes nothing the player could mend.
     if (InjectedFault(WriteStep::SyncFolder) == 0) {
-        const std::string folder = FolderOf(target_);
-        const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int dir = ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);
             ::close(dir);
         }
     }
     target_.clear();
+    folder_.clear();
     return 0;
 }
 

@@ -11,8 +11,9 @@ namespace quizdata {
 // which keeps its permission bits and, where the system allows, its owner. Until then the old file stays as
 // it was; a failure, or a replacement dropped before its commit, removes the new file and leaves the old one
 // untouched. So the folder must be writable, not only the file. A symbolic link stays a link: its final
-// target is replaced, in the target's folder. A device (such as /dev/full) is written in place, as it cannot
-// be replaced. Pipes and sockets are refused, without waiting for the other end.
+// target is replaced, in the target's folder, where the link rule of quizdata/FilePlace.h lets the game
+// follow it. Only a regular file is replaced: a device, a pipe or a socket in its place is refused, without
+// waiting for the other end.
 //
 // Every operation answers 0 or the error number of the system call that failed; after a failure the
 // replacement is abandoned.
@@ -36,7 +37,8 @@ class FileReplacement {
     int Fail(int err);
 
     int fd_ = -1;
-    std::string target_; // the file the new content replaces at the commit ("" when written in place)
+    std::string target_; // the file the new content replaces at the commit
+    std::string folder_; // its folder ("" the working directory)
     std::string temp_;   // the new file until it is renamed over target_
 };
 

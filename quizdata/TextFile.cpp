@@ -2,7 +2,9 @@
 #include "quizdata/TextFile.h"
 
 #include "base/FileNames.h"
+#include "quizdata/FilePlace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -30,6 +32,7 @@ void TextFile::Release() {
     mode_ = Mode::Closed;
     pos_ = len_ = 0;
     atEnd_ = false;
+    readLeft_ = 0;
 }
 
 void TextFile::Fail(int err) {
@@ -47,9 +50,18 @@ void TextFile::Fill() {
     pos_ = 0;
     len_ = 0;
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        // At the limit one byte more is asked for, only to learn whether the file goes on.
+        const std::size_t want =
+            readLeft_ == 0 ? 1 : static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), readLeft_));
+        const ssize_t got = ::read(fd_, buffer_.data(), want);
+        if (got > 0 && readLeft_ == 0) {
+            cutShort_ = true;
+            atEnd_ = true;
+            return;
+        }
         if (got > 0) {
             len_ = static_cast<std::size_t>(got);
+            readLeft_ -= len_;
             return;
         }
         if (got == 0) {
@@ -104,7 +116,7 @@ void TextFile::Put(const char* bytes, std::size_t n) {
     }
 }
 
-void TextFile::Open(const std::string& name, Mode mode) {
+void TextFile::Open(const std::string& name, Mode mode, std::uint64_t limit) {
     if (mode_ != Mode::Closed) {
         CloseFile();
     }
@@ -115,6 +127,7 @@ void TextFile::Open(const std::string& name, Mode mode) {
     }
     pos_ = len_ = 0;
     atEnd_ = false;
+    cutShort_ = false;
     if (mode == Mode::Writing) {
         if (const int err = replacement_.Begin(resolved.path)) {
             Fail(err);
@@ -122,9 +135,13 @@ void TextFile::Open(const std::string& name, Mode mode) {
         mode_ = Mode::Writing;
         return;
     }
+    const FilePlace place = FinalPlace(resolved.path);
+    if (place.err != 0) {
+        Fail(place.err);
+    }
     // Not blocking while opening: a pipe in the file's place would otherwise wait for a writer for ever. A
     // missing file or a name too long is told by the open itself.
-    const int fd = ::open(resolved.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(place.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         Fail(errno);
     }
@@ -139,15 +156,16 @@ void TextFile::Open(const std::string& name, Mode mode) {
     if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         Fail(errno);
     }
+    readLeft_ = limit;
     mode_ = Mode::Reading;
 }
 
-void TextFile::OpenForReading(const std::string& name) {
-    Open(name, Mode::Reading);
+void TextFile::OpenForReading(const std::string& name, std::uint64_t limit) {
+    Open(name, Mode::Reading, limit);
 }
 
 void TextFile::OpenForWriting(const std::string& name) {
-    Open(name, Mode::Writing);
+    Open(name, Mode::Writing, 0);
 }
 
 std::int32_t TextFile::ReadInteger() {
@@ -178,33 +196,38 @@ std::string TextFile::ReadLine() {
     RequireReading();
     std::string line;
     for (;;) {
-        if (Peek() < 0) {
+        if (Peek() < 0 || buffer_[pos_] == '\r') {
+            return line;
+        }
+        if (line.size() == MaxTextField) {
+            cutShort_ = true;
             return line;
         }
         // Copy the buffered run up to the next CR or byte 26 in one step; a long line is joined from pieces.
         const char* start = buffer_.data() + pos_;
-        const char* end = buffer_.data() + len_;
+        const char* end = buffer_.data() + std::min(len_, pos_ + (MaxTextField - line.size()));
         const char* stop = start;
         while (stop < end && *stop != '\r' && *stop != static_cast<char>(EndOfFileByte)) {
             ++stop;
         }
         line.append(start, stop);
         pos_ += static_cast<std::size_t>(stop - start);
-        if (stop < end && *stop == '\r') {
-            return line;
-        }
     }
 }
 
 void TextFile::SkipLine() {
     RequireReading();
-    for (;;) {
-        const int c = Peek();
-        if (c < 0) {
-            return;
+    while (Peek() >= 0) {
+        // Drop the buffered run up to the next CR or byte 26 in one step: a long line is passed quickly.
+        const char* start = buffer_.data() + pos_;
+        const char* stop = start;
+        const char* end = buffer_.data() + len_;
+        while (stop < end && *stop != '\r' && *stop != static_cast<char>(EndOfFileByte)) {
+            ++stop;
         }
-        Advance();
-        if (c == '\r') {
+        pos_ += static_cast<std::size_t>(stop - start);
+        if (pos_ < len_ && buffer_[pos_] == '\r') {
+            Advance();
             if (Peek() == '\n') {
                 Advance();
             }

@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run the game on an X server of their own (tests, screenshots, the test command).
 #
-# start_display FOLDER: starts Xvfb (1024x768, 24 bits) on a free display, adds its pid to the caller's array
-# `pids` (to be killed on exit), and sets `private_display` to ":N". Fails with Xvfb's own words when it does not
-# come up within five seconds.
+# start_display FOLDER [WxHxDEPTH]: starts Xvfb (1024x768x24 unless given) on a free display, adds its pid to the
+# caller's array `pids` (to be killed on exit), and sets `private_display` to ":N". Fails with Xvfb's own words
+# when it does not come up within five seconds.
 start_display() {
-    local folder=$1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
+    local folder=$1 screen=${2:-1024x768x24}
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 50); do [[ -s "$folder/display" ]] && break; sleep 0.1; done
     if [[ ! -s "$folder/display" ]]; then

@@ -5,6 +5,8 @@
 #include "ui/CompiledPictures.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace ui {
@@ -13,9 +15,29 @@ namespace g = geometry;
 
 namespace {
 
-QImage NewDisplay(int width, int height) {
+QImage NewDisplay(int width, int height, qreal ratio) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::black);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+int DevicePixels(int layout, qreal ratio) {
+    return int(std::lround(layout * ratio));
+}
+
+// The set of the whole density at or above `ratio`, scaled down smoothly (an area average) to the ratio.
+QImage Prepared(Picture picture, qreal ratio) {
+    const int density = int(std::ceil(ratio));
+    const QImage set = CompiledPicture(picture, density);
+    if (ratio == density)
+        return set;
+    const QSizeF layout = set.deviceIndependentSize();
+    QImage image =
+        set.scaled(DevicePixels(int(layout.width()), ratio), DevicePixels(int(layout.height()), ratio),
+                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     return image;
 }
 
@@ -43,38 +65,104 @@ static_assert(BoardPainter::IconDisplay(game::Lifeline::Phone) == Display::Phone
 
 } // namespace
 
-BoardPainter::BoardPainter()
-    : questionFrame_(CompiledPicture(Picture::QuestionFrame)), host_(CompiledPicture(Picture::Host)),
-      programIcon_(CompiledPicture(Picture::ProgramIcon)), sheets_{CompiledPicture(Picture::PanelsPlain),
-                                                                   CompiledPicture(Picture::PanelsChosen),
-                                                                   CompiledPicture(Picture::PanelsLit)},
-      plainLadder_(CompiledPicture(Picture::LadderPlain)),
-      litLadder_(CompiledPicture(Picture::LadderLit)), cleanIcons_{CompiledPicture(Picture::Icon5050),
-                                                                   CompiledPicture(Picture::IconPhone),
-                                                                   CompiledPicture(Picture::IconAudience)} {
-    for (int answer = 0; answer < 4; ++answer)
-        displays_[std::size_t(answer)] = NewDisplay(g::AnswerSource[std::size_t(answer)].Width(),
-                                                    g::AnswerSource[std::size_t(answer)].Height());
-    displays_[std::size_t(Display::Ladder)] = NewDisplay(g::LadderSize.width, g::LadderSize.height);
-    for (Display icon : IconDisplays)
-        displays_[std::size_t(icon)] = NewDisplay(g::LifelineIconSize.width, g::LifelineIconSize.height);
+BoardPainter::BoardPainter() : programIcon_(CompiledPicture(Picture::ProgramIcon)) {
+    Take(Load(1));
+    MakeDisplays();
+}
+
+BoardPainter::Sources BoardPainter::Load(qreal ratio) {
+    return {ratio,
+            Prepared(Picture::QuestionFrame, ratio),
+            Prepared(Picture::Host, ratio),
+            {Prepared(Picture::PanelsPlain, ratio), Prepared(Picture::PanelsChosen, ratio),
+             Prepared(Picture::PanelsLit, ratio)},
+            Prepared(Picture::LadderPlain, ratio),
+            Prepared(Picture::LadderLit, ratio),
+            {Prepared(Picture::Icon5050, ratio), Prepared(Picture::IconPhone, ratio),
+             Prepared(Picture::IconAudience, ratio)}};
+}
+
+void BoardPainter::Take(const Sources& sources) {
+    ratio_ = sources.ratio;
+    questionFrame_ = sources.questionFrame;
+    host_ = sources.host;
+    sheets_ = sources.sheets;
+    plainLadder_ = sources.plainLadder;
+    litLadder_ = sources.litLadder;
+    cleanIcons_ = sources.cleanIcons;
+}
+
+g::Rect BoardPainter::Device(const g::Rect& r) const {
+    return {DevicePixels(r.left, ratio_), DevicePixels(r.top, ratio_), DevicePixels(r.right, ratio_),
+            DevicePixels(r.bottom, ratio_)};
+}
+
+void BoardPainter::MakeDisplays() {
+    for (std::size_t answer = 0; answer < 4; ++answer) {
+        const g::Rect r = Device(g::AnswerSource[answer]);
+        displays_[answer] = NewDisplay(r.Width(), r.Height(), ratio_);
+    }
+    const g::Rect ladder = Device({0, 0, g::LadderSize.width, g::LadderSize.height});
+    displays_[std::size_t(Display::Ladder)] = NewDisplay(ladder.Width(), ladder.Height(), ratio_);
+    const g::Rect icon = Device({0, 0, g::LifelineIconSize.width, g::LifelineIconSize.height});
+    for (Display d : IconDisplays)
+        displays_[std::size_t(d)] = NewDisplay(icon.Width(), icon.Height(), ratio_);
+}
+
+bool BoardPainter::SetDeviceRatio(qreal ratio) {
+    ratio = std::clamp(ratio, 1.0, qreal(MaxPictureDensity));
+    // A ratio a hair off a whole one (as a screen's reported scale can be) takes that set as it is.
+    if (std::abs(ratio - std::round(ratio)) < 0.01)
+        ratio = std::round(ratio);
+    if (ratio == ratio_)
+        return false;
+    if (ratio == std::round(ratio)) {
+        Take(Load(ratio));
+    } else {
+        auto kept = std::find_if(scaled_.begin(), scaled_.end(),
+                                 [ratio](const Sources& sources) { return sources.ratio == ratio; });
+        if (kept == scaled_.end()) {
+            scaled_.push_back(Load(ratio));
+            kept = scaled_.end() - 1;
+        }
+        Take(*kept);
+    }
+    MakeDisplays();
+    // What the displays showed, drawn again at the new density.
+    for (int answer = 1; answer <= 4; ++answer)
+        if (const int look = looks_[std::size_t(answer - 1)]; look >= 0)
+            PaintAnswerPanel(answer, game::PanelLook(look));
+    if (iconsPainted_) {
+        const auto crossed = crossed_;
+        RestoreLifelineIcons();
+        for (const game::Lifeline lifeline : game::AllLifelines)
+            if (crossed[game::Index(lifeline)])
+                CrossOutLifeline(lifeline);
+    }
+    if (shownBand_ >= 0) {
+        const int band = shownBand_;
+        shownBand_ = -1;
+        ShowLadder(unsigned(band));
+    }
+    return true;
 }
 
 void BoardPainter::PaintAnswerPanel(int answer, game::PanelLook look) {
     const auto sheet = std::size_t(look);
     if (answer < 1 || answer > 4 || sheet >= sheets_.size())
         return;
-    const g::Rect& from = g::AnswerSource[std::size_t(answer - 1)];
+    const g::Rect from = Device(g::AnswerSource[std::size_t(answer - 1)]);
     CopyRect(displays_[std::size_t(answer - 1)], 0, 0, sheets_[sheet], from);
+    looks_[std::size_t(answer - 1)] = int(sheet);
     Changed(Display(answer - 1));
 }
 
 bool BoardPainter::ShowLadder(unsigned level) {
     QImage& ladder = displays_[std::size_t(Display::Ladder)];
-    CopyRect(ladder, 0, 0, plainLadder_, {0, 0, g::LadderSize.width, g::LadderSize.height});
+    CopyRect(ladder, 0, 0, plainLadder_, {0, 0, plainLadder_.width(), plainLadder_.height()});
     const int band = level >= 1 && level <= 15 ? int(level) : 0;
     if (band != 0) {
-        const g::Rect& rect = g::LadderBand[std::size_t(band - 1)];
+        const g::Rect rect = Device(g::LadderBand[std::size_t(band - 1)]);
         CopyRect(ladder, rect.left, rect.top, litLadder_, rect);
     }
     const bool changed = band != shownBand_;
@@ -98,7 +186,9 @@ bool BoardPainter::CrossOutLifeline(game::Lifeline lifeline) {
     QImage& image = displays_[std::size_t(display)];
     {
         QPainter painter(&image);
-        // Flat ends keep the strokes' last pixels on the end points, inside the icon's frame.
+        // The painter works in layout pixels (the image carries the device ratio), so the pen's 2 pixels and
+        // the end points are the layout's at every density. Flat ends keep the strokes' last pixels on the
+        // end points, inside the icon's frame.
         painter.setPen(QPen(QColor(QRgb{g::CrossRed}), g::CrossPenWidth, Qt::SolidLine, Qt::FlatCap));
         for (const g::Line& line : g::CrossLines)
             painter.drawLine(line.x1, line.y1, line.x2, line.y2);
@@ -109,9 +199,10 @@ bool BoardPainter::CrossOutLifeline(game::Lifeline lifeline) {
 
 void BoardPainter::RestoreLifelineIcons() {
     crossed_ = {};
+    iconsPainted_ = true;
     for (std::size_t i = 0; i < IconDisplays.size(); ++i) {
         CopyRect(displays_[std::size_t(IconDisplays[i])], 0, 0, cleanIcons_[i],
-                 {0, 0, g::LifelineIconSize.width, g::LifelineIconSize.height});
+                 {0, 0, cleanIcons_[i].width(), cleanIcons_[i].height()});
         Changed(IconDisplays[i]);
     }
 }

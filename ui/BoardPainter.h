@@ -2,11 +2,13 @@
 #pragma once
 
 #include "game/Board.h"
+#include "ui/BoardGeometry.h"
 
 #include <QImage>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace ui {
 
@@ -30,6 +32,10 @@ inline constexpr int DisplayCount = 8;
 // Every display exists, at exactly its board size, from construction on; its content is undefined (black)
 // until first painted. Copies are plain pixel copies (no scaling, no blending), so a display shows its
 // source's pixels exactly.
+//
+// Sizes and rectangles are the layout's; the pixels are the screen's. At a device pixel ratio of 2 or 3
+// every picture and display holds twice or three times as many pixels each way, drawn for that density, and
+// carries the ratio (QImage::devicePixelRatio), so it is shown at its layout size.
 class BoardPainter {
   public:
     // Takes the compiled-in source pictures as they are and makes the displays; decodes and copies no
@@ -72,13 +78,38 @@ class BoardPainter {
     // earlier handler; an empty function removes it.
     void SetChangedHandler(std::function<void(Display)> handler) { changed_ = std::move(handler); }
 
-    // The pictures shown as they are, and the program's icon (Format_RGB32); they never change.
+    // Takes the pictures for a screen of `ratio` device pixels per layout pixel: the compiled set of that
+    // density as it is, or for a fractional ratio the next set up scaled down smoothly, once per ratio (kept
+    // for a return to it). Below 1 counts as 1, above the densest set as that set. The displays are made
+    // anew at the ratio and show again what they showed (the looks, the lit band, the crosses). Returns
+    // whether the ratio changed; the caller then repaints every picture control.
+    bool SetDeviceRatio(qreal ratio);
+    qreal DeviceRatio() const { return ratio_; }
+
+    // The pictures shown as they are, and the program's icon (Format_RGB32); they change only with the
+    // device ratio.
     const QImage& QuestionFrame() const { return questionFrame_; }
     const QImage& HostPicture() const { return host_; }
     const QImage& ProgramIcon() const { return programIcon_; }
 
   private:
     void Changed(Display display) const;
+    // `r` in the pixels of the current ratio.
+    geometry::Rect Device(const geometry::Rect& r) const;
+    void MakeDisplays();
+
+    struct Sources {
+        qreal ratio;
+        QImage questionFrame, host;
+        std::array<QImage, 3> sheets;
+        QImage plainLadder, litLadder;
+        std::array<QImage, game::LifelineCount> cleanIcons;
+    };
+    static Sources Load(qreal ratio);
+    void Take(const Sources& sources);
+
+    qreal ratio_ = 1;
+    std::vector<Sources> scaled_; // the sets made for fractional ratios
 
     QImage questionFrame_;
     QImage host_;
@@ -90,6 +121,8 @@ class BoardPainter {
     std::array<QImage, DisplayCount> displays_;
     std::function<void(Display)> changed_;
     std::array<bool, game::LifelineCount> crossed_{}; // the icon displays that show their cross
+    std::array<int, 4> looks_{-1, -1, -1, -1};        // each panel's look, -1 not painted yet
+    bool iconsPainted_ = false;
     int shownBand_ = -1; // the level whose band the ladder display shows, 0 none, -1 not painted yet
 };
 

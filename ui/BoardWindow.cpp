@@ -252,8 +252,20 @@ void BoardWindow::SetLifelineCursor(game::Lifeline lifeline, bool usable) {
     LifelineIcon(lifeline)->setCursor(usable ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
 }
 
+void BoardWindow::CheckDeviceRatio() {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != toldRatio_) {
+        toldRatio_ = ratio;
+        if (onDeviceRatio) {
+            onDeviceRatio(ratio);
+        }
+    }
+}
+
 void BoardWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The pictures for the screen's density before the board is first painted.
+    CheckDeviceRatio();
     // Once, when the program shows the window; restoring it from the task bar is no new start.
     if (!shownOnce_ && !event->spontaneous()) {
         shownOnce_ = true;
@@ -264,6 +276,9 @@ void BoardWindow::showEvent(QShowEvent* event) {
 }
 
 void BoardWindow::paintEvent(QPaintEvent* event) {
+    // A move to a screen of another density, or a change of the screen's, repaints the whole window, this
+    // first and then its controls: the pictures are changed here, before the controls draw them.
+    CheckDeviceRatio();
     QWidget::paintEvent(event);
     if (!paintedOnce_) {
         paintedOnce_ = true;

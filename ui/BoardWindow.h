@@ -38,8 +38,12 @@ class BoardWindow : public QWidget {
     explicit BoardWindow(QWidget* parent = nullptr);
 
     // Event handlers, wired by the program.
-    std::function<void()> onShown;       // first shown, before the window is painted (FormShow)
-    std::function<void()> onFirstFrame;  // once, as soon as the first frame is on the screen
+    std::function<void()> onShown;      // first shown, before the window is painted (FormShow)
+    std::function<void()> onFirstFrame; // once, as soon as the first frame is on the screen
+    // The device pixel ratio the window is drawn at (devicePixelRatioF()) is not the one it was last told
+    // of: before it is first shown and painted, and when it moves to a screen of another density or its
+    // screen's density changes. Runs before the window's controls paint.
+    std::function<void(qreal ratio)> onDeviceRatio;
     std::function<void()> onClosing;     // closing, throwing keeps the window open (FormClose)
     std::function<bool()> onCloseFailed; // after onClosing threw: true closes the window anyway
     std::function<void()> onNewGame;     // SpeedButton1Click
@@ -107,6 +111,7 @@ class BoardWindow : public QWidget {
     // Fits the answer texts and letters to their captions, the letters on their texts' baselines and in one
     // size; once, when the labels are first needed (a caption set, or the labels shown).
     void FitAnswerLabels();
+    void CheckDeviceRatio();
 
     // Answers 1..4: the panels Image2, Image3, Image4, Image5, the texts Label1, Label2, Label3, Label4 and
     // the letters ა ბ გ დ Label5, Label6, Label7, Label8. The lifeline icons: Image11, Image13, Image14.
@@ -119,6 +124,7 @@ class BoardWindow : public QWidget {
     QTextEdit* questionBox_ = nullptr;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
+    qreal toldRatio_ = 0; // the device pixel ratio onDeviceRatio last had, 0 none yet
     bool labelsFitted_ = false;
     bool labelsVisible_ = false;
 };

@@ -13,11 +13,16 @@ namespace {
 
 namespace g = geometry;
 
-// NAME_width, NAME_height and NAME_pixels of each picture, made by picturepack at build time.
+// NAME_width, NAME_height and NAME_bytes of each picture (NAME_2x_..., NAME_3x_... for the denser sets), made
+// by picturepack at build time. The bytes are string literals far longer than the 65536 characters the
+// standard asks every compiler to take; GCC and clang take them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverlength-strings"
 #include "ui/PicturePixels.inc"
+#pragma GCC diagnostic pop
 
 struct Compiled {
-    const std::uint32_t* pixels;
+    const char* bytes;
     int width;
     int height;
     bool whole;     // the array holds exactly width x height pixels
@@ -25,43 +30,70 @@ struct Compiled {
 };
 
 template <std::size_t N>
-constexpr Compiled Entry(const std::uint32_t (&pixels)[N], int width, int height, g::Size layout) {
-    return {pixels, width, height, N == std::size_t(width) * std::size_t(height), layout};
+constexpr Compiled Entry(const char (&bytes)[N], int width, int height, g::Size layout) {
+    // N counts the literal's terminating zero.
+    return {bytes, width, height, N == std::size_t(width) * std::size_t(height) * 4 + 1, layout};
 }
 
-// In the order of Picture.
-constexpr std::array<Compiled, PictureCount> kPictures{{
-    Entry(frame_pixels, frame_width, frame_height, g::QuestionFrameSize),
-    Entry(panels_plain_pixels, panels_plain_width, panels_plain_height, g::AnswerSheetSize),
-    Entry(panels_chosen_pixels, panels_chosen_width, panels_chosen_height, g::AnswerSheetSize),
-    Entry(panels_lit_pixels, panels_lit_width, panels_lit_height, g::AnswerSheetSize),
-    Entry(ladder_plain_pixels, ladder_plain_width, ladder_plain_height, g::LadderSize),
-    Entry(ladder_lit_pixels, ladder_lit_width, ladder_lit_height, g::LadderSize),
-    Entry(icon_5050_pixels, icon_5050_width, icon_5050_height, g::LifelineIconSize),
-    Entry(icon_phone_pixels, icon_phone_width, icon_phone_height, g::LifelineIconSize),
-    Entry(icon_audience_pixels, icon_audience_width, icon_audience_height, g::LifelineIconSize),
-    Entry(host_pixels, host_width, host_height, g::HostPictureSize),
-    Entry(program_icon_pixels, program_icon_width, program_icon_height, g::ProgramIconSize),
-}};
+#define KORVELAN_PICTURE_SET(suffix)                                                                         \
+    std::array<Compiled, PictureCount> {                                                                     \
+        {                                                                                                    \
+            Entry(frame##suffix##bytes, frame##suffix##width, frame##suffix##height, g::QuestionFrameSize),  \
+                Entry(panels_plain##suffix##bytes, panels_plain##suffix##width,                              \
+                      panels_plain##suffix##height, g::AnswerSheetSize),                                     \
+                Entry(panels_chosen##suffix##bytes, panels_chosen##suffix##width,                            \
+                      panels_chosen##suffix##height, g::AnswerSheetSize),                                    \
+                Entry(panels_lit##suffix##bytes, panels_lit##suffix##width, panels_lit##suffix##height,      \
+                      g::AnswerSheetSize),                                                                   \
+                Entry(ladder_plain##suffix##bytes, ladder_plain##suffix##width,                              \
+                      ladder_plain##suffix##height, g::LadderSize),                                          \
+                Entry(ladder_lit##suffix##bytes, ladder_lit##suffix##width, ladder_lit##suffix##height,      \
+                      g::LadderSize),                                                                        \
+                Entry(icon_5050##suffix##bytes, icon_5050##suffix##width, icon_5050##suffix##height,         \
+                      g::LifelineIconSize),                                                                  \
+                Entry(icon_phone##suffix##bytes, icon_phone##suffix##width, icon_phone##suffix##height,      \
+                      g::LifelineIconSize),                                                                  \
+                Entry(icon_audience##suffix##bytes, icon_audience##suffix##width,                            \
+                      icon_audience##suffix##height, g::LifelineIconSize),                                   \
+                Entry(host##suffix##bytes, host##suffix##width, host##suffix##height, g::HostPictureSize),   \
+                Entry(program_icon##suffix##bytes, program_icon##suffix##width,                              \
+                      program_icon##suffix##height, g::ProgramIconSize),                                     \
+        }                                                                                                    \
+    }
 
-constexpr bool AllWholeAndOfTheirLayoutSize() {
-    for (const Compiled& picture : kPictures) {
-        if (!picture.whole || picture.width != picture.layout.width ||
-            picture.height != picture.layout.height)
-            return false;
+// kSets[density - 1], each in the order of Picture.
+constexpr std::array<std::array<Compiled, PictureCount>, MaxPictureDensity> kSets{{
+    KORVELAN_PICTURE_SET(_),
+    KORVELAN_PICTURE_SET(_2x_),
+    KORVELAN_PICTURE_SET(_3x_),
+}};
+#undef KORVELAN_PICTURE_SET
+
+constexpr bool AllWholeAndOfTheirLayoutSizeTimesTheirDensity() {
+    for (std::size_t set = 0; set < kSets.size(); ++set) {
+        const int density = int(set) + 1;
+        for (const Compiled& picture : kSets[set]) {
+            if (!picture.whole || picture.width != picture.layout.width * density ||
+                picture.height != picture.layout.height * density)
+                return false;
+        }
     }
     return true;
 }
-static_assert(AllWholeAndOfTheirLayoutSize(),
-              "a delivered picture is not of the size the board lays it out at");
+static_assert(AllWholeAndOfTheirLayoutSizeTimesTheirDensity(),
+              "a delivered picture is not of the size the board lays it out at, times its set's density");
 
 } // namespace
 
-QImage CompiledPicture(Picture picture) {
-    const Compiled& compiled = kPictures[std::size_t(picture)];
+QImage CompiledPicture(Picture picture, int density) {
+    if (density < 1 || density > MaxPictureDensity)
+        return {};
+    const Compiled& compiled = kSets[std::size_t(density - 1)][std::size_t(picture)];
     // The const constructor: the image reads the array in place and never writes to it.
-    return QImage(reinterpret_cast<const uchar*>(compiled.pixels), compiled.width, compiled.height,
-                  qsizetype(compiled.width) * 4, QImage::Format_RGB32);
+    QImage image(reinterpret_cast<const uchar*>(compiled.bytes), compiled.width, compiled.height,
+                 qsizetype(compiled.width) * 4, QImage::Format_RGB32);
+    image.setDevicePixelRatio(density);
+    return image;
 }
 
 } // namespace ui

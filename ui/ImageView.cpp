@@ -16,7 +16,8 @@ void ImageView::SetImage(const QImage* image) {
     // A picture covers the whole control, so the window need not paint its background beneath it first.
     setAttribute(Qt::WA_OpaquePaintEvent, image != nullptr && !image->isNull());
     if (image != nullptr) {
-        resize(image->size());
+        // Its layout size: a picture for a denser screen carries its device pixel ratio.
+        resize(image->deviceIndependentSize().toSize());
     }
     update();
 }

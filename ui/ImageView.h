@@ -8,8 +8,9 @@
 
 namespace ui {
 
-// A picture control of the board: shows a bitmap it does not own, one to one at its top-left corner, and
-// reports clicks and presses. The bitmap's owner calls Changed() after drawing into it.
+// A picture control of the board: shows a bitmap it does not own, one to one at its top-left corner (in
+// layout pixels: a bitmap with a device pixel ratio is shown at its layout size), and reports clicks and
+// presses. The bitmap's owner calls Changed() after drawing into it.
 class ImageView : public QWidget {
   public:
     ImageView(QWidget* parent, int x, int y, const QImage* image);

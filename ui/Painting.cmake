@@ -1,13 +1,27 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Painting of the board from the delivered pictures. picturepack converts them at build time into arrays of
 # screen pixels (Format_RGB32) that CompiledPictures.cpp wraps in place, so the program decodes nothing at start.
+# Every picture comes in three sets, for 1, 2 and 3 device pixels per layout pixel (NAME.bmp, NAME@2x.bmp,
+# NAME@3x.bmp); each file is a dependency, so a missing one stops the build rather than leaving a set out.
 set(korvelan_pictures frame panels_plain panels_chosen panels_lit ladder_plain ladder_lit icon_5050 icon_phone
     icon_audience host program_icon)
 set(korvelan_picture_files "")
 set(korvelan_picture_arguments "")
-foreach(picture ${korvelan_pictures})
-    list(APPEND korvelan_picture_files ${PROJECT_SOURCE_DIR}/assets/${picture}.bmp)
-    list(APPEND korvelan_picture_arguments ${picture}=${PROJECT_SOURCE_DIR}/assets/${picture}.bmp)
+foreach(density 1 2 3)
+    foreach(picture ${korvelan_pictures})
+        if(density EQUAL 1)
+            set(name ${picture})
+            set(file ${PROJECT_SOURCE_DIR}/assets/${picture}.bmp)
+        else()
+            set(name ${picture}_${density}x)
+            set(file ${PROJECT_SOURCE_DIR}/assets/${picture}@${density}x.bmp)
+        endif()
+        if(NOT EXISTS ${file})
+            message(FATAL_ERROR "A delivered picture is missing: ${file}")
+        endif()
+        list(APPEND korvelan_picture_files ${file})
+        list(APPEND korvelan_picture_arguments ${name}=${file})
+    endforeach()
 endforeach()
 add_custom_command(
     OUTPUT ${PROJECT_BINARY_DIR}/ui/PicturePixels.inc

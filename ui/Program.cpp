@@ -6,10 +6,10 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/NamePrompt.h"
 #include "quizdata/ResultsTable.h"
-#include "quizdata/TextFile.h"
 #include "ui/AboutWindow.h"
 #include "ui/AudienceWindow.h"
 #include "ui/BoardWindow.h"
+#include "ui/CompiledPictures.h"
 #include "ui/FormStyle.h"
 #include "ui/PhoneWindow.h"
 #include "ui/ResultsWindow.h"
@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QIcon>
+
+#include <optional>
 
 namespace ui {
 
@@ -34,14 +36,27 @@ namespace {
 // Every handler the windows forward runs guarded: an error leaving it is shown by the error box, queued, and
 // never unwinds through Qt's event delivery, which is not built to pass exceptions on.
 std::function<void()> Guarded(std::function<void()> handler) {
-    return [handler = std::move(handler)] { platform::RunGuarded(handler); };
+    return [handler = std::move(handler)] {
+        platform::RunGuarded(handler);
+        // A results table set aside while the handler ran is told once, as errors are.
+        if (const std::optional<std::string> notice = quizdata::TakeResultsNotice()) {
+            platform::ShowErrorLater(*notice);
+        }
+    };
 }
 
 } // namespace
 
 void Program::WireBoardWindow() {
     ui::BoardWindow& f = *board_;
-    f.setWindowIcon(QIcon(QPixmap::fromImage(painter_.ProgramIcon())));
+    // The icon in the sizes of its three sets, for the window manager to pick from.
+    QIcon icon;
+    for (int density = 1; density <= MaxPictureDensity; ++density) {
+        QImage picture = CompiledPicture(Picture::ProgramIcon, density);
+        picture.setDevicePixelRatio(1);
+        icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    f.setWindowIcon(icon);
     f.questionFrame->SetImage(&painter_.QuestionFrame());
     f.hostPicture->SetImage(&painter_.HostPicture());
     for (int n = 1; n <= 4; ++n) {
@@ -52,6 +67,20 @@ void Program::WireBoardWindow() {
         f.LifelineIcon(lifeline)->SetImage(&painter_.LifelineIcon(lifeline));
     }
 
+    f.onDeviceRatio = [this](qreal ratio) {
+        if (painter_.SetDeviceRatio(ratio)) {
+            ui::BoardWindow& board = *board_;
+            board.questionFrame->SetImage(&painter_.QuestionFrame());
+            board.hostPicture->SetImage(&painter_.HostPicture());
+            for (int n = 1; n <= 4; ++n) {
+                board.AnswerPanel(n)->Changed();
+            }
+            board.ladder->Changed();
+            for (const game::Lifeline lifeline : game::AllLifelines) {
+                board.LifelineIcon(lifeline)->Changed();
+            }
+        }
+    };
     f.onShown = Guarded([this] { flow_.BoardShown(); });
     f.onFirstFrame = [this] { Secondary(); };
     f.onClosing = [this] { flow_.Closing(); };
@@ -115,13 +144,11 @@ void Program::Present(QWidget& window, const LayoutPlace& place) {
 void Program::ShowBestResults() {
     ui::ResultsWindow& results = ResultsWindow();
     Present(results, results.place);
-    quizdata::TextFile f;
-    f.OpenForReading("results.txt");
+    const quizdata::ResultsTable table = quizdata::ReadResultsTable();
     for (int row = 0; row < quizdata::ResultRows; ++row) {
-        const quizdata::ResultEntry entry = quizdata::ReadResultEntry(f);
+        const quizdata::ResultEntry& entry = table[static_cast<std::size_t>(row)];
         results.SetRow(row, quizdata::ResultLine(entry.level, entry.name));
     }
-    f.CloseFile();
 }
 
 void Program::ShowAbout() {

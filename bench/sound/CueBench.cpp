@@ -12,7 +12,19 @@
 // Prints one line: "openal first_ms=... median_ms=... worst_ms=... cut_in_ms=... silent=0|1 played=N/M"
 // ("readied ..." with --ready).
 //
+// With --game FOLDER, the game's own cue files (FOLDER/sound/*.wav) instead, as a game plays them:
+//   - cue to sink: from PlaySound of each of the seven in turn, 200 cues, each from silence (every other
+//   after
+//     a second of it), to its first sound on the sink (less the file's own quiet start where that is longer
+//     than 5 ms: the audience's murmur swells in over 80 ms);
+//   - loudness as played: each cue alone, recorded from the monitor from its first frame for its length,
+//     BS.1770 integrated loudness over both channels.
+// Prints "cues median_ms=... worst_ms=... spread_lu=... p=LUFS y=LUFS ..." (the first cue, which opens the
+// output, left out as before).
+//
 // Usage: bench_sound [--ready] [--cues N] [--latency-cues N]
+//        bench_sound --game FOLDER [--latency-cues N]
+#include "Loudness.h"
 #include "SinkMonitor.h"
 #include "platform/MediaPlayer.h"
 
@@ -191,6 +203,109 @@ Figures Measure(SinkMonitor& monitor, const Player& p, bool ready, int latencyCu
     return f;
 }
 
+// One of the game's cues: its name as the game plays it, and where and how long the file sounds.
+struct GameCue {
+    std::string short_name; // "p", "y2", ...
+    std::string name;       // "sound\\p.wav"
+    std::int64_t onset = 0; // the file's first frame louder than silence
+    std::int64_t frames = 0;
+};
+
+std::vector<GameCue> GameCues() {
+    std::vector<GameCue> cues;
+    for (const char* file : {"p", "y", "y2", "g2", "g", "5050", "zali"}) {
+        GameCue cue{file, std::string("sound\\") + file + ".wav"};
+        SF_INFO info{};
+        SNDFILE* sound = sf_open((std::string("sound/") + file + ".wav").c_str(), SFM_READ, &info);
+        if (sound == nullptr) {
+            continue;
+        }
+        std::vector<short> pcm(static_cast<std::size_t>(info.frames * info.channels));
+        sf_readf_short(sound, pcm.data(), info.frames);
+        sf_close(sound);
+        const auto loud =
+            std::find_if(pcm.begin(), pcm.end(), [](short x) { return std::abs(x) > SinkMonitor::kSilence; });
+        cue.onset = (loud - pcm.begin()) / info.channels;
+        cue.frames = info.frames;
+        cues.push_back(cue);
+    }
+    return cues;
+}
+
+// Cue to sink of one game cue started from silence, after at least `idle` of it; none when not heard.
+std::optional<double> GameCueLatency(SinkMonitor& monitor, platform::MediaPlayer& player, const GameCue& cue,
+                                     std::chrono::milliseconds idle) {
+    monitor.WaitForQuiet(monitor.Frames(), SinkMonitor::kRate / 20, 4s);
+    std::this_thread::sleep_for(idle);
+    const std::int64_t from = monitor.Frames();
+    const auto start = Clock::now();
+    platform::PlaySound(player, cue.name);
+    std::optional<SinkMonitor::Sound> sound;
+    while (!(sound = monitor.WaitForSound(from, 0ms)) && Clock::now() - start < 2s) {
+        std::this_thread::sleep_for(200us);
+    }
+    std::this_thread::sleep_for(20ms);
+    player.Close();
+    if (!sound) {
+        return std::nullopt;
+    }
+    // The sink delivers in blocks of a few milliseconds, the first frame of a cue together with those just
+    // after it: only a file that is silent for longer at its start has that taken off.
+    const double onsetMs = 1000.0 * static_cast<double>(cue.onset) / SinkMonitor::kRate;
+    return std::chrono::duration<double, std::milli>(sound->at - start).count() - (onsetMs > 5 ? onsetMs : 0);
+}
+
+// BS.1770 loudness of a game cue as it reaches the sink, played alone to its end.
+double PlayedLoudness(SinkMonitor& monitor, platform::MediaPlayer& player, const GameCue& cue) {
+    monitor.WaitForQuiet(monitor.Frames(), SinkMonitor::kRate / 10, 4s);
+    const std::int64_t from = monitor.Frames();
+    platform::PlaySound(player, cue.name);
+    const auto sound = monitor.WaitForSound(from, 2s);
+    if (!sound) {
+        return -100;
+    }
+    const std::int64_t first = sound->frame - cue.onset;
+    monitor.WaitForFrame(first + cue.frames, 10s);
+    player.Close();
+    return loudness::Integrated(monitor.Channels(first, first + cue.frames), SinkMonitor::kRate);
+}
+
+void MeasureGameCues(SinkMonitor& monitor, int latencyCues) {
+    const std::vector<GameCue> cues = GameCues();
+    if (cues.size() != 7) {
+        std::fprintf(stderr, "bench_sound: the game folder lacks some of the seven cues\n");
+        return;
+    }
+    platform::MediaPlayer player;
+    GameCueLatency(monitor, player, cues[0], 0ms); // opens the output
+    std::vector<double> latency;
+    int unheard = 0;
+    for (int i = 0; i < latencyCues; ++i) {
+        const auto ms = GameCueLatency(monitor, player, cues[static_cast<std::size_t>(i) % cues.size()],
+                                       i % 2 == 0 ? 0ms : 1000ms);
+        if (ms) {
+            latency.push_back(*ms);
+        } else {
+            ++unheard;
+        }
+    }
+    std::sort(latency.begin(), latency.end());
+    std::string levels;
+    double quietest = 0, loudest = -100;
+    for (const GameCue& cue : cues) {
+        const double lufs = PlayedLoudness(monitor, player, cue);
+        quietest = std::min(quietest, lufs);
+        loudest = std::max(loudest, lufs);
+        char word[64];
+        std::snprintf(word, sizeof word, " %s=%.2f", cue.short_name.c_str(), lufs);
+        levels += word;
+    }
+    std::printf("cues median_ms=%.2f worst_ms=%.2f best_ms=%.2f unheard=%d spread_lu=%.2f%s\n",
+                latency.empty() ? 0 : latency[latency.size() / 2], latency.empty() ? 0 : latency.back(),
+                latency.empty() ? 0 : latency.front(), unheard, loudest - quietest, levels.c_str());
+    std::fflush(stdout);
+}
+
 void Report(const char* name, Figures f) {
     std::sort(f.latencyMs.begin(), f.latencyMs.end());
     std::sort(f.cutInMs.begin(), f.cutInMs.end());
@@ -206,20 +321,34 @@ void Report(const char* name, Figures f) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::PrepareSoundEnvironment();
     int cues = 1000;
     int latencyCues = 200;
     bool ready = false;
+    std::string game;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--ready") == 0) {
+        if (std::strcmp(argv[i], "--game") == 0 && i + 1 < argc) {
+            game = std::filesystem::absolute(argv[++i]).string();
+        } else if (std::strcmp(argv[i], "--ready") == 0) {
             ready = true;
         } else if (std::strcmp(argv[i], "--cues") == 0 && i + 1 < argc) {
             cues = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--latency-cues") == 0 && i + 1 < argc) {
             latencyCues = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: bench_sound [--ready] [--cues N] [--latency-cues N]\n");
+            std::fprintf(stderr, "usage: bench_sound [--ready] [--cues N] [--latency-cues N]\n"
+                                 "       bench_sound --game FOLDER [--latency-cues N]\n");
             return 2;
         }
+    }
+    if (!game.empty()) {
+        SinkMonitor monitor;
+        if (chdir(game.c_str()) != 0 || !monitor.Started()) {
+            std::fprintf(stderr, "bench_sound: no game folder or no sound server to measure on\n");
+            return 1;
+        }
+        MeasureGameCues(monitor, latencyCues);
+        return 0;
     }
 
     char folder[] = "/tmp/korvelan-bench-sound-XXXXXX";

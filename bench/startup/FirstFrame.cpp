@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,11 +85,27 @@ bool ShowsPaintedPixel(Display* display, Window window) {
         return false;
     }
     bool painted = false;
-    for (int y = 0; y < image->height && !painted; ++y) {
-        for (int x = 0; x < image->width; ++x) {
-            if ((XGetPixel(image, x, y) & 0xFFFFFF) != 0) {
-                painted = true;
-                break;
+    if (image->bits_per_pixel == 32) {
+        // Read in place: XGetPixel per pixel takes some 10 ms for a window of a million pixels (the board at
+        // a scale of 2), which would count against the larger window at every poll.
+        for (int y = 0; y < image->height && !painted; ++y) {
+            const char* line = image->data + std::ptrdiff_t(y) * image->bytes_per_line;
+            for (int x = 0; x < image->width; ++x) {
+                std::uint32_t pixel = 0;
+                std::memcpy(&pixel, line + std::ptrdiff_t(x) * 4, 4);
+                if ((pixel & 0xFFFFFFu) != 0) {
+                    painted = true;
+                    break;
+                }
+            }
+        }
+    } else {
+        for (int y = 0; y < image->height && !painted; ++y) {
+            for (int x = 0; x < image->width; ++x) {
+                if ((XGetPixel(image, x, y) & 0xFFFFFF) != 0) {
+                    painted = true;
+                    break;
+                }
             }
         }
     }

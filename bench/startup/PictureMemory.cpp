@@ -3,9 +3,13 @@
 // compiled-in pictures in place and makes every display) and painting the board as the main window does
 // before its first frame, reading every picture that frame shows; beside it the pixel bytes of the pictures
 // shown, and the time the building and painting take, all of it spent before the first frame.
+//
+//   picture_memory [RATIO]     the board for a screen of RATIO device pixels per layout pixel (default 1)
 #include "ui/BoardPainter.h"
 
 #include <QGuiApplication>
+
+#include <cstdlib>
 
 #include <chrono>
 #include <cstdint>
@@ -30,9 +34,11 @@ long ResidentKiB() {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    const double ratio = argc > 1 ? std::atof(argv[1]) : 1.0;
     const long before = ResidentKiB();
     const auto start = std::chrono::steady_clock::now();
     ui::BoardPainter painter;
+    painter.SetDeviceRatio(ratio);
     for (int answer = 1; answer <= 4; ++answer) {
         painter.PaintAnswerPanel(answer, game::PanelLook::PanelPlain);
     }

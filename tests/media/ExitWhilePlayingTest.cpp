@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program closed while its cues play, 200 times over: it ends by returning from main, tearing down the
-// windows, the players and the sound output while the output still mixes, and must exit with status 0 and say
-// nothing every time. Each run is the probe tests/media/CueAtExit.cpp in a game folder.
+// The program closed while its cues play, 200 times over (50 under the sanitizers, whose starts take several
+// times longer): it ends by returning from main, tearing down the windows and the players while the output
+// still mixes, and must exit with status 0 and say nothing every time. Each run is the probe
+// tests/media/CueAtExit.cpp in a game folder.
 #include "WorkingDirectory.h"
 
 #include <gtest/gtest.h>
@@ -40,18 +41,29 @@ bool ServerAnswers() {
     return std::system("pactl info >/dev/null 2>&1") == 0;
 }
 
+// Closes arranged to come while the main window's cue plays: each close comes 0 to 150 ms after the output
+// has started that cue (three seconds long), at a different moment of its mixing each time. A close that the
+// machine delayed past the cue's end proves nothing about a close during a cue: it must still exit silently
+// with 0, but it is not counted, and another run takes its place.
+#ifndef KORVELAN_EXIT_RUNS
+#define KORVELAN_EXIT_RUNS 200
+#endif
+
 TEST(ExitWhilePlaying, TwoHundredClosesEachExitZeroWithoutAWord) {
     testsupport::WorkingDirectory wd;
     fs::copy(KORVELAN_GAMEDATA, ".", fs::copy_options::recursive);
     const bool sounding = ServerAnswers();
+    // Without a server no close can come during a cue: a few runs show that the program still exits cleanly.
+    const int wanted = sounding ? KORVELAN_EXIT_RUNS : 10;
     std::mt19937 random(14);
     std::uniform_int_distribution<int> delayMs(0, 150);
-    int playing = 0;
-    std::string silentCloses; // the delays of the closes that came when no cue played
-    for (int i = 0; i < 200; ++i) {
+    int arranged = 0;
+    int runs = 0;
+    std::string late; // the delays of the closes that came when the cue had ended
+    for (; arranged < wanted && runs < 2 * wanted; ++runs) {
         const int delay = delayMs(random);
         const ProgramRun run = Start(std::string(KORVELAN_CUE_AT_EXIT) + " " + std::to_string(delay));
-        ASSERT_EQ(run.status, 0) << "run " << i << " closed after " << delay << " ms:\n" << run.output;
+        ASSERT_EQ(run.status, 0) << "run " << runs << " closed after " << delay << " ms:\n" << run.output;
         // Without a sound server the program's one note about it is all it may say.
         std::string output = run.output;
         const std::string note = "No sound device or sound server answers: the game plays without sound.\n";
@@ -59,17 +71,17 @@ TEST(ExitWhilePlaying, TwoHundredClosesEachExitZeroWithoutAWord) {
             output.erase(0, note.size());
         }
         if (output == "closed while playing\n") {
-            ++playing;
+            ++arranged;
         } else {
-            silentCloses += " " + std::to_string(delay);
-            ASSERT_EQ(output, "") << "run " << i;
+            late += " " + std::to_string(delay);
+            ASSERT_EQ(output, "") << "run " << runs;
         }
     }
     // The register was written by the close, as at every end of the game.
     EXPECT_TRUE(fs::exists("Number.txt") || fs::exists("number.txt"));
     if (sounding) {
-        EXPECT_EQ(playing, 200)
-            << "with a sound server, every close came while the cue played; not after (ms):" << silentCloses;
+        EXPECT_EQ(arranged, wanted) << "closes during the cue in " << runs
+                                    << " runs; the others came after it (ms):" << late;
     }
 }
 

@@ -3,7 +3,13 @@
 
 #include "WorkingDirectory.h"
 
+#include "platform/MediaPlayer.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,11 +17,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace mediatest {
+
+// What the game's main sets before its first thread, set as each test program starts.
+inline const bool soundEnvironmentPrepared = (platform::PrepareSoundEnvironment(), true);
 
 // What the process writes on its standard error while it lives.
 class CapturedStandardError {
@@ -92,6 +105,27 @@ inline bool RunCommand(const std::string& command, std::string* output = nullptr
     return status == 0;
 }
 
+// The properties of each entry that `pactl list WHAT` prints ("sink-inputs", "clients"), by the process id of
+// the program that made it.
+inline std::map<std::string, std::map<std::string, std::string>> Listed(const std::string& what) {
+    std::string text;
+    RunCommand("pactl list " + what, &text);
+    std::map<std::string, std::map<std::string, std::string>> byProcess;
+    std::map<std::string, std::string> entry;
+    std::istringstream lines(text + "\n\n");
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find(" = \"");
+        if (equals != std::string::npos) {
+            const auto key = line.find_first_not_of(" \t");
+            entry[line.substr(key, equals - key)] = line.substr(equals + 4, line.size() - equals - 5);
+        } else if (line.empty() && !entry.empty()) {
+            byProcess[entry["application.process.id"]] = entry;
+            entry.clear();
+        }
+    }
+    return byProcess;
+}
+
 // A sink of this test program's own on the sound server, made the sink its new streams play on (PULSE_SINK),
 // so that what the program plays is heard on its monitor apart from what other tests play meanwhile. It is a
 // remapping of the server's default sink, not a null sink: a new null sink would take the place of the
@@ -164,6 +198,78 @@ class OwnSink {
     std::string name_;
     int module_ = -1;
     std::string problem_;
+};
+
+// A PulseAudio server whose one output is a null sink, listening on socket.
+class PrivateServer {
+  public:
+    explicit PrivateServer(std::string folder) : folder_(std::move(folder)) {}
+    ~PrivateServer() { Stop(); }
+
+    bool Start() {
+        const std::string load = "module-native-protocol-unix socket=" + Socket() + " auth-anonymous=1";
+        std::vector<std::string> args = {"pulseaudio",
+                                         "-n",
+                                         "--daemonize=no",
+                                         "--exit-idle-time=-1",
+                                         "--disallow-exit",
+                                         "--system=false",
+                                         "--use-pid-file=no",
+                                         "-L",
+                                         "module-null-sink",
+                                         "-L",
+                                         load};
+        std::vector<char*> argv;
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&pid_, "pulseaudio", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            pid_ = -1;
+            return false;
+        }
+        return WaitFor([] { return RunCommand("pactl info"); }, std::chrono::seconds(5));
+    }
+
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGCONT); // a stopped server would not end
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+    std::string Socket() const { return folder_ + "/native"; }
+    pid_t Pid() const { return pid_; }
+
+    // Stops the server (SIGSTOP) and waits until it is stopped; false when it does not stop.
+    bool Freeze() const {
+        return pid_ > 0 && kill(pid_, SIGSTOP) == 0 &&
+               WaitFor([this] { return Stopped(); }, std::chrono::seconds(20));
+    }
+    bool Stopped() const {
+        std::string stat;
+        std::FILE* file = std::fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r");
+        if (file == nullptr) {
+            return false;
+        }
+        char buffer[512];
+        stat.assign(buffer, std::fread(buffer, 1, sizeof buffer, file));
+        std::fclose(file);
+        const auto close = stat.rfind(')');
+        return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+    }
+
+  private:
+    std::string folder_;
+    pid_t pid_ = -1;
 };
 
 } // namespace mediatest

@@ -26,6 +26,9 @@ TEST(NoSoundServer, CuesReturnAtOnceSilentlyWithOneLineAtMost) {
         EXPECT_NO_THROW(platform::PlaySound(audience, game::kAudienceCue));
     }
     const auto spent = std::chrono::steady_clock::now() - start;
+    // The output has tried the device for them and dropped them: a deadline that only catches a hang.
+    EXPECT_TRUE(mediatest::WaitFor([&] { return player.IsSettled() && audience.IsSettled(); },
+                                   std::chrono::seconds(20)));
     const std::string said = captured.Restore();
     // Not a speed goal: the cues together must not have waited for a cue to sound (g.wav alone is 2.4 s).
     EXPECT_LT(spent, std::chrono::milliseconds(2400));

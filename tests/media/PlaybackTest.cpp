@@ -45,18 +45,19 @@ constexpr double kOther = 950; // the main window's next cue
 constexpr double kTop = 2100;  // the audience window's next cue
 constexpr double kHeard = 1500;
 
-// A cue of one steady tone at a quarter of the full scale, so that two of them mixed stay below clipping.
-void WriteTone(const std::string& path, double hz, double seconds) {
+// A cue of one steady tone at a quarter of the full scale, so that two of them mixed stay below clipping; a
+// stereo one has it on both channels.
+void WriteTone(const std::string& path, double hz, double seconds, int channels = 1) {
     SF_INFO info{};
     info.samplerate = 44100;
-    info.channels = 1;
+    info.channels = channels;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    std::vector<short> pcm(static_cast<std::size_t>(seconds * info.samplerate));
+    std::vector<short> pcm(static_cast<std::size_t>(seconds * info.samplerate * channels));
     for (std::size_t i = 0; i < pcm.size(); ++i) {
-        pcm[i] =
-            static_cast<short>(8192 * std::sin(2 * M_PI * hz * static_cast<double>(i) / info.samplerate));
+        const auto frame = static_cast<double>(i / static_cast<std::size_t>(channels));
+        pcm[i] = static_cast<short>(8192 * std::sin(2 * M_PI * hz * frame / info.samplerate));
     }
     sf_write_short(file, pcm.data(), static_cast<sf_count_t>(pcm.size()));
     sf_close(file);
@@ -160,6 +161,38 @@ TEST_F(Playback, CuePlaysToItsEndAndThePlayerStaysOpen) {
     const std::int64_t again = monitor_.Frames();
     platform::PlaySound(player, "sound\\low.wav");
     EXPECT_TRUE(monitor_.WaitForSound(again, 2s).has_value()) << "the cue after the output rested";
+}
+
+// The game's stream names it in the server's list, as a mixer shows it: its name and icon. OpenAL Soft 1.19
+// names the stream itself ("Playback Stream", one stream for both players) and sets its role empty: the role
+// "game" is the client's, where the server finds it beside the stream.
+TEST_F(Playback, TheStreamNamesTheGameItsIconAndItsRole) {
+    platform::MediaPlayer player;
+    platform::PlaySound(player, game::kSuspenseCue);
+    const std::string self = std::to_string(getpid());
+    ASSERT_TRUE(mediatest::WaitFor([&] { return mediatest::Listed("sink-inputs").count(self) == 1; }, 20s))
+        << "no stream of this process on the server";
+    auto stream = mediatest::Listed("sink-inputs")[self];
+    EXPECT_EQ(stream["application.name"], "Korvelan 20.000");
+    EXPECT_EQ(stream["application.icon_name"], "korvelan");
+    auto client = mediatest::Listed("clients")[self];
+    EXPECT_EQ(client["application.name"], "Korvelan 20.000");
+    EXPECT_EQ(client["media.role"], "game");
+}
+
+// A mono cue sounds on each channel at its own level, as a stereo one does: OpenAL's panning of a mono source
+// to the middle would play it at 0.6 a channel.
+TEST_F(Playback, MonoAndStereoCuesPlayAtTheirOwnLevelOnEachChannel) {
+    WriteTone("sound/stereo.wav", kLow, 2.0, 2);
+    platform::MediaPlayer player;
+    for (const char* cue : {"sound\\low.wav", "sound\\stereo.wav"}) {
+        platform::PlaySound(player, cue);
+        ASSERT_EQ(WaitForTones({{kLow, true}}), "") << cue;
+        // Measured a fifth of a second on, wholly inside the tone.
+        ASSERT_TRUE(monitor_.WaitForFrame(monitor_.Frames() + SinkMonitor::kRate / 5, 3s));
+        const double level = SinkMonitor::Level(monitor_.Last(SinkMonitor::kRate / 20), kLow);
+        EXPECT_NEAR(level, 8192, 8192 * 0.06) << cue;
+    }
 }
 
 TEST_F(Playback, TwoPlayersAreMixedAndNeitherStopsTheOther) {

@@ -26,58 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 using testsupport::SinkMonitor;
 
-// A PulseAudio server whose one output is a null sink, listening on socket.
-class PrivateServer {
-  public:
-    explicit PrivateServer(std::string folder) : folder_(std::move(folder)) {}
-    ~PrivateServer() { Stop(); }
-
-    bool Start() {
-        const std::string load = "module-native-protocol-unix socket=" + Socket() + " auth-anonymous=1";
-        std::vector<std::string> args = {"pulseaudio",
-                                         "-n",
-                                         "--daemonize=no",
-                                         "--exit-idle-time=-1",
-                                         "--disallow-exit",
-                                         "--system=false",
-                                         "--use-pid-file=no",
-                                         "-L",
-                                         "module-null-sink",
-                                         "-L",
-                                         load};
-        std::vector<char*> argv;
-        for (std::string& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&pid_, "pulseaudio", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            pid_ = -1;
-            return false;
-        }
-        return mediatest::WaitFor([] { return mediatest::RunCommand("pactl info"); }, 5s);
-    }
-
-    void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-    std::string Socket() const { return folder_ + "/native"; }
-
-  private:
-    std::string folder_;
-    pid_t pid_ = -1;
-};
-
 TEST(SoundServerRestart, CuesAreHeardAgainOnceTheServerIsBack) {
     mediatest::SoundFolder folder;
     const std::string here = std::filesystem::current_path().string();
@@ -85,7 +33,7 @@ TEST(SoundServerRestart, CuesAreHeardAgainOnceTheServerIsBack) {
     // The server and every client of this process (the players, pactl, parec) meet on this socket.
     setenv("PULSE_RUNTIME_PATH", (here + "/runtime").c_str(), 1);
     setenv("HOME", here.c_str(), 1);
-    PrivateServer server(here);
+    mediatest::PrivateServer server(here);
     setenv("PULSE_SERVER", ("unix:" + server.Socket()).c_str(), 1);
     if (!server.Start()) {
         GTEST_SKIP() << "no PulseAudio server could be started";

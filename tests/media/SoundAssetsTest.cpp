@@ -2,11 +2,13 @@
 // The delivered cue files: their encoding and lengths, and that the composer still writes exactly them.
 #include "MediaTestSupport.h"
 
+#include "Loudness.h"
 #include "platform/MediaPlayer.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -87,6 +89,34 @@ TEST(SoundAssets, StereoCuesDifferBetweenTheirChannels) {
         }
         EXPECT_GT(difference, 0.2 * level / 2) << name;
     }
+}
+
+// The seven are equally loud as the game plays them, a mono cue on both channels at its own level: within
+// 1 LU of each other (BS.1770), where the big wrong answer was once 3 LU below the small one.
+TEST(SoundAssets, EquallyLoudAsPlayed) {
+    double quietest = 0, loudest = -100;
+    std::string levels;
+    for (const char* name : {"p.wav", "y.wav", "y2.wav", "g2.wav", "g.wav", "5050.wav", "zali.wav"}) {
+        const std::string path = std::string(KORVELAN_SOUND_DIR) + "/" + name;
+        SF_INFO info{};
+        SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+        ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+        std::vector<double> samples(static_cast<std::size_t>(info.frames * info.channels));
+        sf_readf_double(file, samples.data(), info.frames);
+        sf_close(file);
+        std::vector<std::vector<double>> channels(2);
+        for (std::size_t f = 0; f < static_cast<std::size_t>(info.frames); ++f) {
+            const std::size_t at = f * static_cast<std::size_t>(info.channels);
+            channels[0].push_back(samples[at]);
+            channels[1].push_back(samples[at + (info.channels == 2 ? 1 : 0)]);
+        }
+        const double lufs = loudness::Integrated(channels, info.samplerate);
+        quietest = std::min(quietest, lufs);
+        loudest = std::max(loudest, lufs);
+        levels += std::string(" ") + name + " " + std::to_string(lufs);
+    }
+    EXPECT_LE(loudest - quietest, 1.0) << levels;
+    EXPECT_GT(quietest, -30.0) << levels; // and loud enough to be heard
 }
 
 // The composer is deterministic and the committed files are what it writes: regenerating changes nothing.

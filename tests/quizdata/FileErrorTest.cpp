@@ -128,17 +128,18 @@ TEST(FileErrorCodes, ReadOnlyFileRefusedForWritingAndKept) {
     EXPECT_EQ(ReadFile("results.txt"), "5\r\nkept\r\n");
 }
 
-TEST(FileErrorCodes, DiskFullOnWrite) {
+// A device is no data file: writing one in place would put the game's lines over whatever it holds (a disk's
+// first sector is its partition table). A full disk is met on a full file system (faults_tests).
+TEST(FileErrorCodes, DevicesAreRefusedForWritingAtTheOpen) {
     if (access("/dev/full", W_OK) != 0) {
         GTEST_SKIP() << "no /dev/full";
     }
     WorkingDirectory dir;
     std::filesystem::create_symlink("/dev/full", "full.txt");
     TextFile f;
-    f.OpenForWriting("full.txt");
-    f.WriteText("data");
-    EXPECT_EQ(CodeOf([&] { f.CloseFile(); }), filecode::DiskFull);
+    EXPECT_EQ(CodeOf([&] { f.OpenForWriting("full.txt"); }), filecode::AccessDenied);
     EXPECT_EQ(f.mode(), TextFile::Mode::Closed); // released at once
+    EXPECT_TRUE(std::filesystem::is_symlink("full.txt"));
 }
 
 TEST(FileErrorCodes, DevicesAndPipesAreRefusedForReading) {

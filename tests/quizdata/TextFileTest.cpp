@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quizdata/TextFile.h"
 
+#include "ProcessIo.h"
 #include "WorkingDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <optional>
 
 using namespace quizdata;
@@ -301,4 +305,62 @@ TEST(FileNames, BackslashSeparatesFoldersMatchedTheSameWay) {
     f.OpenForReading("sound\\p.WAV");
     EXPECT_EQ(f.ReadLine(), "riff");
     f.CloseFile();
+}
+
+// Every read is bounded whatever the file holds: a text field in memory by MaxTextField, the bytes read by
+// the open's limit, and either is told by CutShort.
+TEST(TextFileBounds, ALongLineGivesItsStartAndTheNextLineIsReadAsUsual) {
+    WorkingDirectory dir;
+    const std::string longest(TextFile::MaxTextField, 'n');
+    WriteFile("q.txt", longest + "\r\n" + longest + "nn\r\nnext\r\n");
+    TextFile f;
+    f.OpenForReading("q.txt");
+    EXPECT_EQ(f.ReadLine(), longest);
+    EXPECT_FALSE(f.CutShort()); // as long as a field may be
+    f.SkipLine();
+    EXPECT_EQ(f.ReadLine(), longest);
+    EXPECT_TRUE(f.CutShort());
+    f.SkipLine(); // drops the rest of the long line and its end
+    EXPECT_EQ(f.ReadLine(), "next");
+}
+
+TEST(TextFileBounds, PastItsReadLimitAFileReadsAsEnded) {
+    WorkingDirectory dir;
+    const std::string text = "5\r\n" + std::string(100, ' ') + "7\r\n";
+    WriteFile("n.txt", text);
+    TextFile f;
+    f.OpenForReading("n.txt", 50);
+    EXPECT_EQ(f.ReadInteger(), 5);
+    EXPECT_EQ(f.ReadInteger(), 0);
+    EXPECT_TRUE(f.AtEndOfFile());
+    EXPECT_TRUE(f.CutShort());
+    f.OpenForReading("n.txt", text.size()); // a limit the file just fits is no cut
+    EXPECT_EQ(f.ReadInteger(), 5);
+    EXPECT_EQ(f.ReadInteger(), 7);
+    f.SkipLine();
+    EXPECT_TRUE(f.AtEndOfFile());
+    EXPECT_FALSE(f.CutShort());
+}
+
+// A 2 GB file of nothing (sparse, every byte 0, a blank) read as far as the reader wants: the handle reads no
+// more than its limit, however far the file goes.
+TEST(TextFileBounds, AFileOfTwoGigabytesIsReadNoFurtherThanTheLimit) {
+    WorkingDirectory dir;
+    { std::ofstream out("big.txt"); }
+    ASSERT_EQ(truncate("big.txt", std::int64_t{2} << 30), 0);
+    if (testsupport::BytesReadSoFar() < 0) {
+        GTEST_SKIP() << "no /proc/self/io";
+    }
+    for (const std::uint64_t limit : {std::uint64_t{1} << 20, TextFile::DefaultReadLimit}) {
+        const long long before = testsupport::BytesReadSoFar();
+        TextFile f;
+        f.OpenForReading("big.txt", limit);
+        EXPECT_EQ(f.ReadInteger(), 0);
+        f.SkipLine();
+        EXPECT_EQ(f.ReadLine(), "");
+        EXPECT_TRUE(f.CutShort());
+        const long long read = testsupport::BytesReadSoFar() - before;
+        EXPECT_GE(read, static_cast<long long>(limit));
+        EXPECT_LE(read, static_cast<long long>(limit) + 64 * 1024); // the limit, and what reading /proc takes
+    }
 }

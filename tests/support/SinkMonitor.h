@@ -159,6 +159,19 @@ class SinkMonitor {
         return out;
     }
 
+    // The frames [from, to) as two channels, left and right, at full scale 1.0, as far as they have arrived.
+    std::vector<std::vector<double>> Channels(std::int64_t from, std::int64_t to) const {
+        std::lock_guard lock(mutex_);
+        const std::int64_t have = static_cast<std::int64_t>(samples_.size() / kChannels);
+        std::vector<std::vector<double>> out(kChannels);
+        for (std::int64_t f = std::max<std::int64_t>(from, 0); f < std::min(to, have); ++f) {
+            for (std::size_t c = 0; c < out.size(); ++c) {
+                out[c].push_back(samples_[static_cast<std::size_t>(f) * kChannels + c] / 32768.0);
+            }
+        }
+        return out;
+    }
+
     // The last `frames` frames received, mixed down to mono; fewer when fewer have arrived.
     std::vector<double> Last(std::int64_t frames) const {
         const std::int64_t have = Frames();

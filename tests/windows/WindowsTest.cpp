@@ -12,7 +12,9 @@
 #include "quizdata/WinnerCode.h"
 #include "ui/AboutWindow.h"
 #include "ui/AudienceWindow.h"
+#include "ui/BoardPainter.h"
 #include "ui/BoardWindow.h"
+#include "ui/CompiledPictures.h"
 #include "ui/PhoneWindow.h"
 #include "ui/Program.h"
 #include "ui/ResultsWindow.h"
@@ -159,6 +161,51 @@ TEST_F(Windows, StartShowsAPlainBoardWithHiddenAnswers) {
                                                       &program->AudienceWindow(), &program->AboutWindow(),
                                                       &program->WinWindow()}) {
         EXPECT_FALSE(w->isVisible());
+    }
+}
+
+// Pixels of `a` and `b` (of one size) that differ.
+int DifferingPixels(const QImage& a, const QImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            differing += a.pixel(x, y) != b.pixel(x, y);
+        }
+    }
+    return differing;
+}
+
+// The board on a screen of the device pixel ratio its run is given (ctest runs this test again with
+// QT_SCALE_FACTOR 2 and 1.5): the pictures come from the set of that density and reach the screen pixel for
+// pixel, while the layout stays 598 x 404.
+TEST_F(Windows, TheBoardDrawsItsPicturesAtItsScreensDensity) {
+    const qreal ratio = boardWindow().devicePixelRatioF();
+    const ui::BoardPainter& painter = program->Painter();
+    EXPECT_EQ(painter.DeviceRatio(), std::min<qreal>(ratio, ui::MaxPictureDensity));
+    EXPECT_EQ(boardWindow().size(), QSize(598, 404));
+    EXPECT_EQ(boardWindow().ladder->geometry(), QRect(456, 6, 137, 390));
+    EXPECT_EQ(boardWindow().hostPicture->geometry(), QRect(192, 24, 240, 207));
+    EXPECT_EQ(boardWindow().AnswerPanel(4)->geometry(), QRect(229, 360, 224, 36));
+    EXPECT_EQ(painter.Ladder().devicePixelRatio(), painter.DeviceRatio());
+    const QImage seen = boardWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(seen.devicePixelRatio(), ratio);
+    if (ratio == std::round(ratio) && ratio <= ui::MaxPictureDensity) {
+        const int r = int(ratio);
+        EXPECT_EQ(DifferingPixels(seen.copy(192 * r, 24 * r, 240 * r, 207 * r),
+                                  ui::CompiledPicture(ui::Picture::Host, r)),
+                  0);
+        EXPECT_EQ(DifferingPixels(seen.copy(456 * r, 6 * r, 137 * r, 390 * r), painter.Ladder()), 0);
+        EXPECT_EQ(DifferingPixels(seen.copy(8 * r, 256 * r, 445 * r, 70 * r),
+                                  ui::CompiledPicture(ui::Picture::QuestionFrame, r)),
+                  0);
+    } else {
+        // Between two sets: the next one up scaled down, so the ladder's frame is as wide as the layout says.
+        const int frameLeft = int(std::lround(457 * ratio)), frameRight = int(std::lround(460 * ratio)) - 1;
+        const int row = int(std::lround(200 * ratio));
+        for (int x = frameLeft + 1; x < frameRight; ++x) {
+            EXPECT_EQ(seen.pixelColor(x, row), QColor(0, 255, 0)) << x;
+        }
+        EXPECT_EQ(seen.pixelColor(frameRight + 2, row), QColor(Qt::black));
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // artgen: draws the board's pictures and writes them as uncompressed BMP files, plus preview.png, a composite
-// of all of them (the board as the player first sees it, then every source picture).
+// of all of them (the board as the player first sees it, then every source picture). Each picture is drawn
+// three times, for screens of 1, 2 and 3 device pixels per layout pixel: NAME.bmp, NAME@2x.bmp, NAME@3x.bmp.
 //
 //   QT_QPA_PLATFORM=offscreen artgen <assets folder>
 //
@@ -35,19 +36,19 @@ struct Delivered {
 
 // The pictures as the board gets them, in the colour counts the board's files have always used. Qt writes
 // 1-, 8- and 24-bit BMP only, so the 16-colour pictures are 8-bit files with a palette of at most 16 entries.
-Delivered DrawAll() {
+Delivered DrawAll(int density) {
     return {
-        ToIndexed(DrawQuestionFrame(), 16),
-        ToIndexed(DrawAnswerSheet(Sheet::Plain), 16),
-        ToIndexed(DrawAnswerSheet(Sheet::Chosen), 256),
-        ToIndexed(DrawAnswerSheet(Sheet::Lit), 16),
-        ToIndexed(DrawLadder(false), 16),
-        ToIndexed(DrawLadder(true), 256),
-        ToIndexed(DrawLifelineIcon(game::Lifeline::FiftyFifty), 256),
-        ToIndexed(DrawLifelineIcon(game::Lifeline::Phone), 256),
-        ToIndexed(DrawLifelineIcon(game::Lifeline::Audience), 256),
-        DrawHost().convertToFormat(QImage::Format_RGB888),
-        ToIndexed(DrawProgramIcon(), 16),
+        ToIndexed(DrawQuestionFrame(density), 16),
+        ToIndexed(DrawAnswerSheet(Sheet::Plain, density), 16),
+        ToIndexed(DrawAnswerSheet(Sheet::Chosen, density), 256),
+        ToIndexed(DrawAnswerSheet(Sheet::Lit, density), 16),
+        ToIndexed(DrawLadder(false, density), 16),
+        ToIndexed(DrawLadder(true, density), 256),
+        ToIndexed(DrawLifelineIcon(game::Lifeline::FiftyFifty, density), 256),
+        ToIndexed(DrawLifelineIcon(game::Lifeline::Phone, density), 256),
+        ToIndexed(DrawLifelineIcon(game::Lifeline::Audience, density), 256),
+        DrawHost(density).convertToFormat(QImage::Format_RGB888),
+        ToIndexed(DrawProgramIcon(density), 16),
     };
 }
 
@@ -105,21 +106,29 @@ int main(int argc, char** argv) {
         const QDir dir(QString::fromLocal8Bit(argv[1]));
         if (!dir.exists())
             throw std::runtime_error("no such folder: " + std::string(argv[1]));
-        const Delivered d = DrawAll();
-        Write(d.frame, dir.filePath(QStringLiteral("frame.bmp")));
-        Write(d.plain, dir.filePath(QStringLiteral("panels_plain.bmp")));
-        Write(d.chosen, dir.filePath(QStringLiteral("panels_chosen.bmp")));
-        Write(d.lit, dir.filePath(QStringLiteral("panels_lit.bmp")));
-        Write(d.ladder, dir.filePath(QStringLiteral("ladder_plain.bmp")));
-        Write(d.litLadder, dir.filePath(QStringLiteral("ladder_lit.bmp")));
-        Write(d.fifty, dir.filePath(QStringLiteral("icon_5050.bmp")));
-        Write(d.phone, dir.filePath(QStringLiteral("icon_phone.bmp")));
-        Write(d.audience, dir.filePath(QStringLiteral("icon_audience.bmp")));
-        Write(d.host, dir.filePath(QStringLiteral("host.bmp")));
-        Write(d.icon, dir.filePath(QStringLiteral("program_icon.bmp")));
-        QImageWriter preview(dir.filePath(QStringLiteral("preview.png")), "png");
-        if (!preview.write(Preview(d)))
-            throw std::runtime_error("cannot write preview.png");
+        for (const int density : {1, 2, 3}) {
+            const Delivered d = DrawAll(density);
+            const QString suffix = density == 1 ? QString() : QStringLiteral("@%1x").arg(density);
+            auto file = [&](const char* name) {
+                return dir.filePath(QString::fromLatin1(name) + suffix + QStringLiteral(".bmp"));
+            };
+            Write(d.frame, file("frame"));
+            Write(d.plain, file("panels_plain"));
+            Write(d.chosen, file("panels_chosen"));
+            Write(d.lit, file("panels_lit"));
+            Write(d.ladder, file("ladder_plain"));
+            Write(d.litLadder, file("ladder_lit"));
+            Write(d.fifty, file("icon_5050"));
+            Write(d.phone, file("icon_phone"));
+            Write(d.audience, file("icon_audience"));
+            Write(d.host, file("host"));
+            Write(d.icon, file("program_icon"));
+            if (density == 1) {
+                QImageWriter preview(dir.filePath(QStringLiteral("preview.png")), "png");
+                if (!preview.write(Preview(d)))
+                    throw std::runtime_error("cannot write preview.png");
+            }
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "artgen: %s\n", e.what());
         return 1;

@@ -455,11 +455,14 @@ void Hair(QPainter& p) {
 
 } // namespace
 
-QImage DrawHost() {
-    QImage image(ui::geometry::HostPictureSize.width, ui::geometry::HostPictureSize.height,
-                 QImage::Format_RGB32);
+QImage DrawHost(int density) {
+    QImage image(ui::geometry::HostPictureSize.width * density,
+                 ui::geometry::HostPictureSize.height * density, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    // Every shape, pen and gradient is in layout pixels.
+    if (density != 1)
+        p.scale(density, density);
     Background(p);
     Neck(p);
     Suit(p);

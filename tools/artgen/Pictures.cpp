@@ -23,8 +23,8 @@ QRgb Rgb(std::uint32_t rrggbb) {
     return qRgb((rrggbb >> 16) & 0xff, (rrggbb >> 8) & 0xff, rrggbb & 0xff);
 }
 
-QImage Blank(g::Size size, QRgb colour = qRgb(0, 0, 0)) {
-    QImage image(size.width, size.height, QImage::Format_RGB32);
+QImage Blank(g::Size size, int density, QRgb colour = qRgb(0, 0, 0)) {
+    QImage image(size.width * density, size.height * density, QImage::Format_RGB32);
     image.fill(colour);
     return image;
 }
@@ -35,11 +35,11 @@ QImage BlankMask(const QImage& like) {
     return mask;
 }
 
-// Fills pixel rows top..bottom and columns left..right, both inclusive, as the picture descriptions count
-// them.
-void FillSpan(QImage& image, int left, int top, int right, int bottom, QRgb colour) {
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
+// Fills layout rows top..bottom and columns left..right, both inclusive, as the picture descriptions count
+// them: at `density` each layout pixel is density x density pixels of the picture.
+void FillSpan(QImage& image, int left, int top, int right, int bottom, QRgb colour, int density) {
+    for (int y = top * density; y < (bottom + 1) * density; ++y)
+        for (int x = left * density; x < (right + 1) * density; ++x)
             image.setPixel(x, y, colour);
 }
 
@@ -57,16 +57,17 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
     return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
-// Pixels whose centre lies inside the hexagon and within 3 pixels of its edge become the bright green
+// Pixels whose centre lies inside the hexagon and within 3 layout pixels of its edge become the bright green
 // outline (3 pixels on the flat edges, 3 across the slanted ones); the rest of the inside gets `fill`.
-// Drawn pixel by pixel rather than with a pen so the flat edges land on exactly the rows the board needs.
-void DrawHexagon(QImage& image, const Hexagon& h, QRgb fill) {
+// Drawn pixel by pixel rather than with a pen so the flat edges land on exactly the rows the board needs; at
+// a higher density the centres are those of the finer pixels, so the slants step finer.
+void DrawHexagon(QImage& image, const Hexagon& h, QRgb fill, int density) {
     const double xs[6] = {h.left, h.topLeft, h.topRight, h.right, h.bottomRight, h.bottomLeft};
     const double ys[6] = {h.middle, h.top, h.top, h.middle, h.bottom, h.bottom};
     const QRgb green = Rgb(g::BrightGreen);
-    for (int y = int(h.top); y < int(std::ceil(h.bottom)); ++y) {
+    for (int y = int(h.top) * density; y < int(std::ceil(h.bottom)) * density; ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const double px = x + 0.5, py = y + 0.5;
+            const double px = (x + 0.5) / density, py = (y + 0.5) / density;
             bool inside = true;
             double edge = 1e9;
             for (int i = 0; i < 6; ++i) {
@@ -143,15 +144,18 @@ int TextWidth(const char* text) {
     return width;
 }
 
-// Draws `text` into the coverage mask with its last column at `rightColumn` and its top row at `top`; the
-// strokes are rendered smooth and then cut at half coverage, which gives clean hard-edged pixels.
-void DrawThinText(QImage& mask, const char* text, int rightColumn, int top, double scale = 1.0,
+// Draws `text` into the coverage mask with its last column at `rightColumn` and its top row at `top` (layout
+// pixels of a mask drawn at `density`); the strokes are rendered smooth and then cut at half coverage, which
+// gives clean hard-edged pixels.
+void DrawThinText(QImage& mask, const char* text, int rightColumn, int top, int density, double scale = 1.0,
                   double pen = 2.0) {
     QImage cover(mask.size(), QImage::Format_Grayscale8);
     cover.fill(0);
     {
         QPainter p(&cover);
         p.setRenderHint(QPainter::Antialiasing);
+        if (density != 1)
+            p.scale(density, density);
         p.setPen(QPen(Qt::white, pen, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         double x = rightColumn + 1 - TextWidth(text) * scale;
         for (const char* c = text; *c; ++c) {
@@ -228,40 +232,44 @@ QImage ToIndexed(const QImage& rgb, int maxColours) {
     return out;
 }
 
-QImage DrawQuestionFrame() {
-    QImage image = Blank(g::QuestionFrameSize);
+QImage DrawQuestionFrame(int density) {
+    QImage image = Blank(g::QuestionFrameSize, density);
     const QRgb green = Rgb(g::BrightGreen);
     // Top edge rows 0-2 from column 44 to 395, bottom edge rows 58-60 from 43 to 397, points on rows 29-31.
-    DrawHexagon(image, {0, 61, 30.5, 17, 424, 44, 396, 43, 398}, Rgb(g::Black));
+    DrawHexagon(image, {0, 61, 30.5, 17, 424, 44, 396, 43, 398}, Rgb(g::Black), density);
     // Connectors from each point to the side, then down to the bottom row where the answer panels begin.
-    FillSpan(image, 1, 29, 20, 31, green);
-    FillSpan(image, 1, 29, 3, 69, green);
-    FillSpan(image, 419, 29, 444, 31, green);
-    FillSpan(image, 442, 29, 444, 69, green);
+    FillSpan(image, 1, 29, 20, 31, green, density);
+    FillSpan(image, 1, 29, 3, 69, green, density);
+    FillSpan(image, 419, 29, 444, 31, green, density);
+    FillSpan(image, 442, 29, 444, 69, green, density);
     return image;
 }
 
-QImage DrawAnswerSheet(Sheet sheet) {
+QImage DrawAnswerSheet(Sheet sheet, int density) {
     const QRgb fill = sheet == Sheet::Plain    ? Rgb(g::Black)
                       : sheet == Sheet::Chosen ? Rgb(g::ChosenOrange)
                                                : Rgb(g::LitGreen);
     const QRgb green = Rgb(g::BrightGreen);
-    QImage image = Blank(g::AnswerSheetSize);
+    QImage image = Blank(g::AnswerSheetSize, density);
 
     // Every panel is 33 rows from flat edge to flat edge with its points on the middle row; the slants are 45
     // degrees. Panels of the left column point right to the edge of their region, where the right column's
     // panels start, so on the board the two panels of a row join at their points.
     auto leftColumnPanel = [&](int top) {
         const double middle = top + 16.5;
-        DrawHexagon(image, {double(top), top + 33.0, middle, 17, 221, 33.5, 204.5, 33.5, 204.5}, fill);
-        FillSpan(image, 1, top + 15, 20, top + 17, green);    // branch from the connector to the left point
-        FillSpan(image, 214, top + 15, 220, top + 17, green); // the right point runs to the region's edge
+        DrawHexagon(image, {double(top), top + 33.0, middle, 17, 221, 33.5, 204.5, 33.5, 204.5}, fill,
+                    density);
+        FillSpan(image, 1, top + 15, 20, top + 17, green,
+                 density); // branch from the connector to the left point
+        FillSpan(image, 214, top + 15, 220, top + 17, green,
+                 density); // the right point runs to the region's edge
     };
     auto rightColumnPanel = [&](int top) {
         const double middle = top + 16.5;
-        DrawHexagon(image, {double(top), top + 33.0, middle, 0, 204, 16.5, 187.5, 16.5, 187.5}, fill);
-        FillSpan(image, 0, top + 15, 6, top + 17, green);
-        FillSpan(image, 200, top + 15, 223, top + 17, green);
+        DrawHexagon(image, {double(top), top + 33.0, middle, 0, 204, 16.5, 187.5, 16.5, 187.5}, fill,
+                    density);
+        FillSpan(image, 0, top + 15, 6, top + 17, green, density);
+        FillSpan(image, 200, top + 15, 223, top + 17, green, density);
     };
     leftColumnPanel(1);    // answer 1, rows 1..33; row 34 is the seam
     leftColumnPanel(36);   // answer 3, rows 36..68
@@ -269,27 +277,27 @@ QImage DrawAnswerSheet(Sheet sheet) {
     rightColumnPanel(107); // answer 4, rows 107..139
 
     // The vertical connectors continue those of the question frame (columns 1-3 and 442-444 of the frame).
-    FillSpan(image, 1, 0, 3, 53, green);
-    FillSpan(image, 221, 71, 223, 124, green);
+    FillSpan(image, 1, 0, 3, 53, green, density);
+    FillSpan(image, 221, 71, 223, 124, green, density);
     return image;
 }
 
-QImage DrawLadder(bool lit) {
-    QImage image = Blank(g::LadderSize);
+QImage DrawLadder(bool lit, int density) {
+    QImage image = Blank(g::LadderSize, density);
     const QRgb green = Rgb(g::BrightGreen);
     if (lit)
-        FillSpan(image, 4, 4, 131, 386, Rgb(g::LitRed));
-    FillSpan(image, 1, 1, 134, 3, green);
-    FillSpan(image, 1, 387, 134, 389, green);
-    FillSpan(image, 1, 1, 3, 389, green);
-    FillSpan(image, 132, 1, 134, 389, green);
+        FillSpan(image, 4, 4, 131, 386, Rgb(g::LitRed), density);
+    FillSpan(image, 1, 1, 134, 3, green, density);
+    FillSpan(image, 1, 387, 134, 389, green, density);
+    FillSpan(image, 1, 1, 3, 389, green, density);
+    FillSpan(image, 132, 1, 134, 389, green, density);
 
     // The prizes are hard-edged (two colours only), so the plain and the lit ladder differ in the background
     // alone and any band of one fits the other.
     for (int level = 1; level <= 15; ++level) {
         QImage mask = BlankMask(image);
         DrawThinText(mask, quizdata::Prizes[std::size_t(level)], g::LadderPrizeRightColumn,
-                     g::LadderBand[std::size_t(level - 1)].top + 1);
+                     g::LadderBand[std::size_t(level - 1)].top + 1, density);
         PaintCoverage(image, mask, Rgb(g::IsMilestoneLevel(level) ? g::PrizeYellow : g::PrizeBlue), 2);
     }
     return image;
@@ -364,18 +372,20 @@ void DrawPerson(QPainter& p, double cx, double headY, double scale) {
 
 } // namespace
 
-QImage DrawLifelineIcon(game::Lifeline lifeline) {
-    QImage image = Blank(g::LifelineIconSize);
+QImage DrawLifelineIcon(game::Lifeline lifeline, int density) {
+    QImage image = Blank(g::LifelineIconSize, density);
     const QRgb green = Rgb(g::BrightGreen);
-    FillSpan(image, 0, 0, 59, 2, green);
-    FillSpan(image, 0, 59, 59, 61, green);
-    FillSpan(image, 0, 0, 2, 61, green);
-    FillSpan(image, 57, 0, 59, 61, green);
+    FillSpan(image, 0, 0, 59, 2, green, density);
+    FillSpan(image, 0, 59, 59, 61, green, density);
+    FillSpan(image, 0, 0, 2, 61, green, density);
+    FillSpan(image, 57, 0, 59, 61, green, density);
 
     QImage mask = BlankMask(image);
     {
         QPainter p(&mask);
         p.setRenderHint(QPainter::Antialiasing);
+        if (density != 1)
+            p.scale(density, density);
         // Everything inside the oval is clipped to it, so the drawings never touch the frame.
         const QRectF oval(6.5, 8.5, 47, 45);
         QPainterPath inside;
@@ -402,13 +412,13 @@ QImage DrawLifelineIcon(game::Lifeline lifeline) {
     if (lifeline == game::Lifeline::FiftyFifty) {
         // "50:50" in the ladder's digits, half size, with a colon of two dots.
         QImage digits = BlankMask(image);
-        DrawThinText(digits, "50", 25, 25, 0.55, 2.0);
-        DrawThinText(digits, "50", 47, 25, 0.55, 2.0);
+        DrawThinText(digits, "50", 25, 25, density, 0.55, 2.0);
+        DrawThinText(digits, "50", 47, 25, density, 0.55, 2.0);
         for (int y = 0; y < digits.height(); ++y)
             for (int x = 0; x < digits.width(); ++x)
                 mask.scanLine(y)[x] = std::max(mask.constScanLine(y)[x], digits.constScanLine(y)[x]);
-        FillSpan(mask, 29, 28, 30, 29, qRgb(255, 255, 255));
-        FillSpan(mask, 29, 33, 30, 34, qRgb(255, 255, 255));
+        FillSpan(mask, 29, 28, 30, 29, qRgb(255, 255, 255), density);
+        FillSpan(mask, 29, 33, 30, 34, qRgb(255, 255, 255), density);
     }
     PaintCoverage(image, mask, LightBlue, 48);
     return image;
@@ -418,26 +428,37 @@ namespace {
 
 // Packs the letters of `text` one pixel apart, hard-edged, from the small Georgian font, and centres the line
 // on the picture's width with its baseline at `baseline`. At 32 x 32 the font's own spacing would not fit
-// "ველანი" on one line.
-void DrawTightLine(QImage& mask, const QString& text, int pixelSize, int baseline) {
-    QFont font(QStringLiteral("BPG DejaVu Sans 2011 GNU-GPL"));
-    font.setPixelSize(pixelSize);
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
+// "ველანი" on one line. Sizes are layout pixels. The line is laid out from the letters hinted at 1x; at a
+// higher density each letter is rendered that many times larger and centred on its 1x place, so the denser
+// icon is the same drawing.
+void DrawTightLine(QImage& mask, const QString& text, int pixelSize, int baseline, int density) {
     struct Glyph {
         QImage image;
         int left, right;
     };
-    std::vector<Glyph> glyphs;
-    int total = 0;
-    for (const QChar c : text) {
-        QImage cell(16, 20, QImage::Format_Grayscale8);
+    auto render = [&](QChar c, int scale) {
+        QFont font(QStringLiteral("BPG DejaVu Sans 2011 GNU-GPL"));
+        font.setPixelSize(pixelSize * scale);
+        font.setStyleStrategy(QFont::NoAntialias);
+        font.setHintingPreference(QFont::PreferFullHinting);
+        QImage cell(16 * scale, 20 * scale, QImage::Format_Grayscale8);
         cell.fill(0);
         {
             QPainter p(&cell);
             p.setFont(font);
             p.setPen(Qt::white);
-            p.drawText(QPointF(3, 14), QString(c));
+            p.drawText(QPointF(3 * scale, 14 * scale), QString(c));
+        }
+        // Hinted at 8 and 10 pixels the strokes are a whole pixel wide; at a larger size they are thinner
+        // than that: a pixel more to right and bottom brings them near a layout pixel, as at 1x.
+        if (scale > 1) {
+            const QImage thin = cell.copy();
+            for (int y = 0; y < cell.height(); ++y)
+                for (int x = 0; x < cell.width(); ++x)
+                    for (int dy = 0; dy < 2 && y - dy >= 0; ++dy)
+                        for (int dx = 0; dx < 2 && x - dx >= 0; ++dx)
+                            cell.scanLine(y)[x] =
+                                std::max(cell.constScanLine(y)[x], thin.constScanLine(y - dy)[x - dx]);
         }
         int left = cell.width(), right = -1;
         for (int y = 0; y < cell.height(); ++y)
@@ -446,21 +467,31 @@ void DrawTightLine(QImage& mask, const QString& text, int pixelSize, int baselin
                     left = std::min(left, x);
                     right = std::max(right, x);
                 }
-        glyphs.push_back({cell, left, right});
-        total += right - left + 1;
+        return Glyph{cell, left, right};
+    };
+    std::vector<Glyph> layout, drawn;
+    int total = 0;
+    for (const QChar c : text) {
+        layout.push_back(render(c, 1));
+        drawn.push_back(density == 1 ? layout.back() : render(c, density));
+        total += layout.back().right - layout.back().left + 1;
     }
-    total += int(glyphs.size()) - 1;
-    int x = (mask.width() - total) / 2;
-    for (const Glyph& glyph : glyphs) {
+    total += int(layout.size()) - 1;
+    int x = (mask.width() / density - total) / 2;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const Glyph& glyph = drawn[i];
+        const int layoutWidth = layout[i].right - layout[i].left + 1;
+        const int at = x * density + (layoutWidth * density - (glyph.right - glyph.left + 1)) / 2;
         for (int y = 0; y < glyph.image.height(); ++y) {
-            const int ty = baseline - 14 + y;
+            const int ty = (baseline - 14) * density + y;
             if (ty < 0 || ty >= mask.height())
                 continue;
             for (int gx = glyph.left; gx <= glyph.right; ++gx)
-                if (glyph.image.constScanLine(y)[gx] >= 128 && x + gx - glyph.left < mask.width())
-                    mask.scanLine(ty)[x + gx - glyph.left] = 255;
+                if (glyph.image.constScanLine(y)[gx] >= 128 && at + gx - glyph.left >= 0 &&
+                    at + gx - glyph.left < mask.width())
+                    mask.scanLine(ty)[at + gx - glyph.left] = 255;
         }
-        x += glyph.right - glyph.left + 2;
+        x += layoutWidth + 1;
     }
 }
 
@@ -486,14 +517,19 @@ void DrawIconPrize(QImage& mask, int left, int top) {
 
 } // namespace
 
-QImage DrawProgramIcon() {
-    QImage image = Blank(g::ProgramIconSize);
+QImage DrawProgramIcon(int density) {
+    QImage image = Blank(g::ProgramIconSize, density);
     QImage yellowMask = BlankMask(image);
     QImage greenMask = BlankMask(image);
     // "Korvelan" in Georgian (UTF-8 here: the font, not GEORGIAN-PS, draws these) on two lines.
-    DrawTightLine(yellowMask, QString::fromUtf8("კორ"), 10, 8);
-    DrawTightLine(yellowMask, QString::fromUtf8("ველანი"), 8, 18);
-    DrawIconPrize(greenMask, 3, 24);
+    DrawTightLine(yellowMask, QString::fromUtf8("კორ"), 10, 8, density);
+    DrawTightLine(yellowMask, QString::fromUtf8("ველანი"), 8, 18, density);
+    // Above 1x there are pixels enough for the ladder's own thin digits, 7 layout pixels tall, in the place
+    // of the hand-set ones (columns 3 to 28, rows 24 to 30).
+    if (density == 1)
+        DrawIconPrize(greenMask, 3, 24);
+    else
+        DrawThinText(greenMask, "20.000", 28, 24, density, 7.0 / DigitHeight, 1.2);
     PaintCoverage(image, yellowMask, Rgb(g::PrizeYellow), 2);
     PaintCoverage(image, greenMask, Rgb(g::BrightGreen), 2);
     return image;

@@ -6,19 +6,21 @@
 #include <QImage>
 #include <string>
 
-// Drawing of the board's pictures. Every function returns a picture of the exact size the board requires, in
-// Format_RGB32; none depends on anything but its arguments, so two runs give identical pixels.
+// Drawing of the board's pictures. Every function returns a picture of the exact size the board requires
+// times `density` (device pixels per layout pixel: 1, 2 or 3), in Format_RGB32; none depends on anything but
+// its arguments, so two runs give identical pixels. Positions and line widths are the layout's; each picture
+// is drawn anew at its density, sampled on the finer grid, so a denser picture has detail, not bigger pixels.
 namespace artgen {
 
 enum class Sheet { Plain, Chosen, Lit };
 
-QImage DrawQuestionFrame();
-QImage DrawAnswerSheet(Sheet sheet);
+QImage DrawQuestionFrame(int density);
+QImage DrawAnswerSheet(Sheet sheet, int density);
 // lit: the red-backed ladder the lit bands are cut from; otherwise the black one.
-QImage DrawLadder(bool lit);
-QImage DrawLifelineIcon(game::Lifeline lifeline);
-QImage DrawProgramIcon();
-QImage DrawHost();
+QImage DrawLadder(bool lit, int density);
+QImage DrawLifelineIcon(game::Lifeline lifeline, int density);
+QImage DrawProgramIcon(int density);
+QImage DrawHost(int density);
 
 // Requires: `rgb` uses at most `maxColours` distinct colours (<= 256); throws std::runtime_error otherwise.
 // Guarantees: an Indexed8 copy with the same pixels; its palette holds the colours used in ascending order of

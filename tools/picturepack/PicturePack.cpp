@@ -4,9 +4,11 @@
 //
 //   picturepack OUT.inc NAME=PICTURE.bmp...
 //
-// For each NAME it writes NAME_width, NAME_height and NAME_pixels, the picture decoded by Qt and converted to
-// QImage::Format_RGB32 (one 0xffRRGGBB word per pixel, rows from the top, no padding): exactly the pixels the
-// program got when it decoded the files itself at start.
+// For each NAME it writes NAME_width, NAME_height and NAME_bytes, the picture decoded by Qt and converted to
+// QImage::Format_RGB32 (one 0xffRRGGBB word per pixel in this machine's byte order, rows from the top, no
+// padding): exactly the pixels the program got when it decoded the files itself at start. The bytes are one
+// string literal (with its terminating zero), which compilers read many times faster and in a fraction of the
+// memory that an initializer list of millions of words takes.
 #include <QFileInfo>
 #include <QImage>
 #include <QString>
@@ -26,15 +28,31 @@ void Pack(std::FILE* out, const std::string& name, const std::string& path) {
     std::fprintf(out, "// %s\nconstexpr int %s_width = %d;\nconstexpr int %s_height = %d;\n",
                  QFileInfo(file).fileName().toLocal8Bit().constData(), name.c_str(), image.width(),
                  name.c_str(), image.height());
-    std::fprintf(out, "alignas(16) constexpr std::uint32_t %s_pixels[] = {", name.c_str());
-    int column = 0;
+    std::fprintf(out, "alignas(16) constexpr char %s_bytes[] =", name.c_str());
+    std::string line;
+    int count = 0;
     for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            std::fprintf(out, "%s0x%08xu,", column++ % 10 == 0 ? "\n    " : " ", unsigned(row[x]));
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width() * 4; ++x) {
+            const uchar c = row[x];
+            // Printable characters as they are, every other byte as a three-digit octal escape, which never
+            // takes a digit after it as its own.
+            if (c >= 0x20 && c < 0x7f && c != '\\' && c != '"' && c != '?') {
+                line += char(c);
+            } else {
+                char escape[5];
+                std::snprintf(escape, sizeof escape, "\\%03o", unsigned(c));
+                line += escape;
+            }
+            if (++count % 64 == 0) {
+                std::fprintf(out, "\n    \"%s\"", line.c_str());
+                line.clear();
+            }
         }
     }
-    std::fprintf(out, "\n};\n\n");
+    if (!line.empty() || count == 0)
+        std::fprintf(out, "\n    \"%s\"", line.c_str());
+    std::fprintf(out, ";\n\n");
 }
 
 } // namespace

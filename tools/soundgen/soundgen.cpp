@@ -5,7 +5,11 @@
 //   soundgen OUTPUT_FOLDER
 //
 // Everything is synthesized here from oscillators, filtered noise, envelopes and a small reverb; the only
-// source of randomness is a fixed-seed generator, so every run writes the same bytes.
+// source of randomness is a fixed-seed generator, so every run writes the same bytes. The seven come out
+// equally loud as the game plays them (BS.1770 loudness, a mono cue heard on both channels): each is scaled
+// to the loudness that the least loud of them reaches at its peak ceiling.
+
+#include "Loudness.h"
 
 #include <sndfile.h>
 
@@ -626,6 +630,25 @@ bool Write(const std::string& path, const Stereo& t) {
     return ok;
 }
 
+// The loudness of a written cue as the game plays it, a mono one on both channels.
+double WrittenLoudness(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) {
+        return -100;
+    }
+    std::vector<double> samples(static_cast<std::size_t>(info.frames * info.channels));
+    sf_readf_double(file, samples.data(), info.frames);
+    sf_close(file);
+    std::vector<Track> channels(2);
+    const auto width = static_cast<std::size_t>(info.channels);
+    for (std::size_t f = 0; f < static_cast<std::size_t>(info.frames); ++f) {
+        channels[0].push_back(samples[f * width]);
+        channels[1].push_back(samples[f * width + (width == 2 ? 1 : 0)]);
+    }
+    return loudness::Integrated(channels, info.samplerate);
+}
+
 // A mono cue: the left track alone.
 template <Track (*Compose)()> Stereo Mono() {
     return {Compose(), {}};
@@ -644,9 +667,48 @@ int main(int argc, char** argv) {
         {"g2.wav", Mono<WrongAnswer>}, {"g.wav", Mono<BigWrongAnswer>}, {"5050.wav", Mono<Swoosh>},
         {"zali.wav", Audience},
     };
-    bool ok = true;
+    struct Composed {
+        Stereo sound;
+        double lufs;
+        double peak;
+    };
+    std::vector<Composed> composed;
+    double target = 0;
     for (const auto& [name, compose] : cues) {
-        ok = Write(dir + "/" + name, compose()) && ok;
+        Stereo sound = compose();
+        const Track& right = sound.right.empty() ? sound.left : sound.right;
+        const double lufs = loudness::Integrated({sound.left, right}, kRate);
+        double peak = 0;
+        for (const Track* c : {static_cast<const Track*>(&sound.left), &right}) {
+            for (double x : *c) {
+                peak = std::max(peak, std::abs(x));
+            }
+        }
+        // As loud as this cue gets with its peak at the ceiling, where ADPCM's overshoot still fits.
+        constexpr double kCeiling = 0.89;
+        const double reach = lufs + 20 * std::log10(kCeiling / peak);
+        target = composed.empty() ? reach : std::min(target, reach);
+        composed.push_back({std::move(sound), lufs, peak});
+    }
+    // Written, read back as the game decodes it (the encoder pads the last block with silence, which the
+    // loudness counts as played) and written again, corrected by what the first writing measured.
+    bool ok = true;
+    for (std::size_t i = 0; i < composed.size(); ++i) {
+        Composed& c = composed[i];
+        const std::string path = dir + "/" + cues[i].first;
+        double gain = std::pow(10.0, (target - c.lufs) / 20);
+        for (int pass = 0; pass < 2 && ok; ++pass) {
+            Stereo scaled = c.sound;
+            for (Track* track : {&scaled.left, &scaled.right}) {
+                for (double& x : *track) {
+                    x *= gain;
+                }
+            }
+            ok = Write(path, scaled);
+            const double written = ok ? WrittenLoudness(path) : target;
+            gain *= std::pow(10.0, (target - written) / 20);
+        }
+        std::printf("%-9s %6.2f LUFS as played\n", cues[i].first, WrittenLoudness(path));
     }
     return ok ? 0 : 1;
 }
