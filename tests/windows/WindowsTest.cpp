@@ -839,3 +839,40 @@ TEST_F(Windows, SmallWindowsOpenWhereTheLayoutPutsThemBesideTheBoard) {
         }
     }
 }
+
+// The win window's text for the build's addresses: where one is missing, no line stands in its place with
+// nothing (or the other address) in it, and without an e-mail address the winner is told to keep the pair.
+TEST(WinInstructions, NameOnlyTheAddressesThatAreSet) {
+    const auto joined = [](const std::vector<std::string>& lines) {
+        std::string all;
+        for (const std::string& line : lines) {
+            all += line + "|";
+        }
+        return all;
+    };
+    const std::string keep = base::Utf8ToGeorgian("შეინახეთ");
+    const std::string site = base::Utf8ToGeorgian("საიტის");
+    struct Case {
+        const char* email;
+        const char* webSite;
+        std::size_t lines;
+        bool mail, siteLine, keeps;
+    };
+    for (const Case& c :
+         {Case{"a@b.example", "https://b.example/", 7, true, true, false},
+          Case{"a@b.example", "", 6, true, false, false},
+          Case{"", "https://b.example/", 4, false, false, true}, Case{"", "", 4, false, false, true}}) {
+        SCOPED_TRACE(std::string(c.email) + " " + c.webSite);
+        const std::vector<std::string> lines = ui::WinInstructions(c.email, c.webSite);
+        const std::string all = joined(lines);
+        EXPECT_EQ(lines.size(), c.lines) << all;
+        EXPECT_EQ(all.find("(E-mail:a@b.example ) ") != std::string::npos, c.mail) << all;
+        EXPECT_EQ(all.find("E-mail") != std::string::npos, c.mail) << all;
+        EXPECT_EQ(all.find("https://b.example/ ") != std::string::npos, c.siteLine) << all;
+        EXPECT_EQ(all.find(site) != std::string::npos, c.siteLine) << all;
+        EXPECT_EQ(all.find(keep) != std::string::npos, c.keeps) << all;
+        for (const std::string& line : lines) {
+            EXPECT_NE(line.find_first_not_of(' '), std::string::npos) << "a blank line in an address's place";
+        }
+    }
+}
