@@ -9,7 +9,7 @@ build=${KORVELAN_BUILD:-$root/build}
 
 bash "$root/tools/packages.sh" --with-analysis --with-packaging
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELAN_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 runtime=$(mktemp -d /tmp/korvelan-run-XXXXXX)
