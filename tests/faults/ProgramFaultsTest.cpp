@@ -37,11 +37,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace faulttest {
 namespace {
@@ -120,6 +122,10 @@ class ProgramRun {
         });
         watcher_->start();
         program = std::make_unique<ui::Program>();
+        virtual_ = {{f1().Timer1, &game::GameFlow::Timer1Timer},
+                    {f1().Timer2, &game::GameFlow::Timer2Timer},
+                    {f1().Timer3, &game::GameFlow::Timer3Timer},
+                    {f1().Timer5, &game::GameFlow::Timer5Timer}};
     }
     // The windows go before the application, as at the end of the program's main.
     ~ProgramRun() {
@@ -164,6 +170,51 @@ class ProgramRun {
         return text;
     }
 
+    // Takes the game's four timers (suspense, the two blinks, the pause) off the real clock: from now on they
+    // tick only in RunTimers. Their intervals go to 0, with which a timer keeps its enabled state but never
+    // ticks by itself; the game still enables and disables them as ever.
+    void VirtualTimers() {
+        for (auto& t : virtual_) {
+            t.interval = t.timer->Interval();
+            t.timer->SetInterval(0);
+        }
+    }
+    // Runs the virtual timers until pred holds or none of them is enabled: each tick, in time order, as the
+    // windows' timer would run it (guarded, so that an error leaving it is shown by the error box as ever),
+    // at once. A timer ticks every interval from the moment it was seen enabled. False when the clock passed
+    // the game's longest road (a minute) first.
+    bool RunTimers(const std::function<bool()>& pred) {
+        const std::int64_t limit = now_ + 60000;
+        for (;;) {
+            // The boxes queued so far open (and the watcher closes them) before the next tick, as they would
+            // in the real time between two ticks.
+            QCoreApplication::processEvents();
+            for (auto& t : virtual_) {
+                if (t.timer->Enabled() && !t.running) {
+                    t.due = now_ + t.interval;
+                    t.order = order_++;
+                }
+                t.running = t.timer->Enabled();
+            }
+            if (pred()) {
+                return true;
+            }
+            VirtualTimer* next = nullptr;
+            for (auto& t : virtual_) {
+                if (t.running &&
+                    (next == nullptr || t.due < next->due || (t.due == next->due && t.order < next->order))) {
+                    next = &t;
+                }
+            }
+            if (next == nullptr || next->due > limit) {
+                return false;
+            }
+            now_ = next->due;
+            next->due += next->interval;
+            platform::RunGuarded([this, handler = next->handler] { (program->Flow().*handler)(); });
+        }
+    }
+
     // Plays the started game up to question n with the handlers called in a row, as the windows' timers would
     // call them, without turning the event loop.
     void PlayTo(int n) {
@@ -186,6 +237,15 @@ class ProgramRun {
     std::string confirmAnswer = "default";
 
   private:
+    struct VirtualTimer {
+        platform::GameTimer* timer;
+        void (game::GameFlow::*handler)();
+        int interval = 0;
+        bool running = false;
+        std::int64_t due = 0;
+        std::uint64_t order = 0;
+    };
+
     void Confirm(QMessageBox* box) {
         QAbstractButton* acting = nullptr;
         for (QAbstractButton* button : box->buttons()) {
@@ -209,6 +269,9 @@ class ProgramRun {
     std::string runtime_;
     std::unique_ptr<platform::GameApplication> app_;
     std::unique_ptr<QTimer> watcher_;
+    std::vector<VirtualTimer> virtual_;
+    std::int64_t now_ = 0;
+    std::uint64_t order_ = 0;
 };
 
 std::string Marks(const quizdata::QuestionPool& pool) {
@@ -676,13 +739,13 @@ std::string Outcome(ProgramRun& run, const Cue& cue) {
     auto& s = run.state();
     if (file == "p.wav" || file == "y.wav" || file == "y2.wav") {
         run.Click(run.f1().AnswerLabel(run.Correct()));
-        run.WaitUntil([&] { return s.Level == cue.level + 1; }, 10000);
+        run.RunTimers([&] { return s.Level == cue.level + 1; });
         run.Settle(200);
         return "level " + std::to_string(s.Level);
     }
     if (file == "g2.wav" || file == "g.wav") {
         run.Click(run.f1().AnswerLabel(run.Correct() % 4 + 1));
-        run.WaitUntil([&] { return !s.AudienceAvailable && !run.f1().Timer2->Enabled(); }, 10000);
+        run.RunTimers([&] { return !s.AudienceAvailable && !run.f1().Timer2->Enabled(); });
         run.Settle(200);
         const bool over = !s.FiftyFiftyAvailable && !s.PhoneAvailable && !run.f1().SpeedButton2->isEnabled();
         return over ? "lost at " + std::to_string(s.Level) : "not over";
@@ -722,6 +785,8 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
         ProgramRun& run = *owned;
         run.program->Start();
         run.Settle(200);
+        // The rows are about the reports and what the game does after them, not about the timers' periods.
+        run.VirtualTimers();
         run.Click(run.f1().SpeedButton1);
         run.PlayTo(cue.level);
         run.Settle(100);
