@@ -152,11 +152,19 @@ for page in "6 korvelan" "1 quiztool"; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null) ||
         fail "man -l $name.$section.gz failed: $warnings"
     [[ -z "$warnings" ]] || fail "$name($section) renders with warnings: $warnings"
+    # With LANG unset (what `su - player` gives) the output is ASCII: the Georgian words read in Latin letters.
+    warnings=$(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE LANG= MANWIDTH=80 man --warnings -l "$file" \
+        2>&1 >"$work/$name.ascii") || fail "LANG= man -l $name.$section.gz failed: $warnings"
+    [[ -z "$warnings" ]] || fail "$name($section) renders with warnings when LANG is unset: $warnings"
     MANWIDTH=80 man -M "$root/usr/share/man" "$section" "$name" >"$work/$name.txt" 2>&1 ||
         fail "man $section $name: $(cat "$work/$name.txt")"
     grep -q '^NAME' "$work/$name.txt" && grep -q "$name" "$work/$name.txt" || fail "man $section $name is empty"
 done
 grep -q -- '--prepare-only' "$work/korvelan.txt" || fail "korvelan(6) does not tell --prepare-only"
+for words in "akhali tamashi" "avigheb puls" "sauk'eteso shedegebi" "(a, b,"; do
+    tr -s ' \n' ' ' <"$work/korvelan.ascii" | grep -qF "$words" ||
+        fail "korvelan(6) without LANG lacks the Latin reading \"$words\""
+done
 
 # The menu entry and the software centres' metadata, checked as installed: the metadata against the entry and
 # the icons beside it.
