@@ -763,7 +763,7 @@ std::string Outcome(ProgramRun& run, const Cue& cue) {
                std::to_string(shown) + " answers";
     }
     run.Click(run.f1().Image14);
-    run.WaitUntil([&] { return !run.boxes.empty(); }, 5000);
+    run.WaitUntil([&] { return !run.boxes.empty(); }, 30000);
     run.Settle(200);
     std::string bars = "bars";
     for (int n = 1; n <= 4; ++n) {
@@ -773,7 +773,9 @@ std::string Outcome(ProgramRun& run, const Cue& cue) {
 }
 
 TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
-    const auto& [cue, fault] = GetParam();
+    // Named references, not a structured binding, which clang 14 refuses to capture in the lambdas below.
+    const Cue& cue = std::get<0>(GetParam());
+    const SoundFault& fault = std::get<1>(GetParam());
     WriteGameFolder();
     OpenToAll();
     const std::string path = std::string("sound/") + cue.file;

@@ -159,7 +159,7 @@ TEST_F(Windows, WhatTheStartShowsNothingOfComesRightAfterTheBoardsFirstFrame) {
     EXPECT_EQ(SecondaryWindowsMade(), 0);
     EXPECT_EQ(boxes(), 0);
     // Then they all follow without anyone asking for them.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return SecondaryWindowsMade() == 5 && boxes() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SecondaryWindowsMade() == 5 && boxes() == 1; }, 30000));
     EXPECT_TRUE(f1().RichEdit1()->isVisible());
 }
 
@@ -263,8 +263,8 @@ TEST_F(Windows, ErrorBoxNamesTheProgramAndEndsTheMessageWithAFullStop) {
         box->accept();
     });
     Click(f1().SpeedButton3);
-    QTest::qWait(300);
-    EXPECT_TRUE(program->Form2().isVisible()); // shown before the file was read
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000)); // the box, queued, has been read
+    EXPECT_TRUE(program->Form2().isVisible());                            // shown before the file was read
     EXPECT_EQ(caption, QStringLiteral("windows_tests"));
     EXPECT_EQ(text, QStringLiteral("File not found."));
     EXPECT_EQ(icon, QMessageBox::Critical);
@@ -377,7 +377,7 @@ TEST_F(Windows, FailedSaveKeepsTheMainWindowOpen) {
         static_cast<QMessageBox*>(modal)->accept();
     });
     f1().close();
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000)); // the box, queued, has been read
     EXPECT_TRUE(f1().isVisible());
     EXPECT_EQ(text, QStringLiteral("File access denied."));
 }

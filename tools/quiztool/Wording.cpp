@@ -354,7 +354,10 @@ void CheckGiveAway(const Entry& e, Warner& warner) {
         }
     }
     std::set<std::u32string> reported;
-    for (const auto& [word, stem] : stems(e.texts[static_cast<std::size_t>(right)])) {
+    for (const auto& entry : stems(e.texts[static_cast<std::size_t>(right)])) {
+        // Plain references, not a structured binding: clang 14 refuses to capture one in the lambdas below.
+        const auto& word = entry.first;
+        const auto& stem = entry.second;
         if (Letters(word) < GiveAwayMinLetters || reported.count(stem) > 0) {
             continue;
         }
