@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the game against its floors, each as a ratio taken in the same run, and prints a markdown table:
-#   - loading a 5000-question pool against a plain sequential read of the same file (bench_question_pool);
+#   - loading a 5000-question pool against a plain sequential read of the same file, and reading hostile data
+#     files (a name line of 512 MB, sparse files of 2 GB) against the half second a window may freeze
+#     (bench_question_pool);
 #   - ShowLadder against a plain copy of its pixels, and its allocations per call (bench_board_painter);
 #   - start-up, from process start to the first painted frame of the main window, against a window with one
 #     label (median of several runs, timed from outside by first_frame);
@@ -233,6 +235,12 @@ plain_us = bench(f"{work}/pool.json", "BM_PlainSequentialRead", "real_time")
 ratio = bench(f"{work}/pool.json", "BM_LoadQuestionPool", "ratio_to_plain_read")
 rows.append(("Load of a 5000-question pool (µs)", f"{load_us:.0f}", f"{plain_us:.0f} (plain read)",
              f"{ratio:.2f}x", "≤ 3x", verdict(ratio <= 3)))
+for name, label in (("BM_ResultsWithANameOf512Megabytes", "Results window, a name line of 512 MB (ms)"),
+                    ("BM_ResultsSparseOf2Gigabytes", "Results window, a sparse results.txt of 2 GB (ms)"),
+                    ("BM_StartWithAQuestionFileSparseOf2Gigabytes", "Start, a sparse question.txt of 2 GB (ms)"),
+                    ("BM_StartWithARegisterSparseOf2Gigabytes", "Start, a sparse number.txt of 2 GB (ms)")):
+    ms = bench(f"{work}/pool.json", name, "real_time")
+    rows.append((label, f"{ms:.1f}", "", "", "≤ 500 ms", verdict(ms <= 500)))
 
 ladder_ns = bench(f"{work}/ladder.json", "BM_ShowLadder", "real_time")
 copy_ns = bench(f"{work}/ladder.json", "BM_PlainCopyOfLadderPixels", "real_time")

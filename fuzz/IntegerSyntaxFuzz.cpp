@@ -71,13 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (IsWholeField(text)) {
         fuzzsupport::WriteFile("field.txt", " \r\n\t" + text + "\r\n");
         quizdata::TextFile f;
-        quizdata::OpenForReading(f, "field.txt");
+        f.OpenForReading("field.txt");
         try {
-            const std::int32_t value = quizdata::ReadInteger(f);
+            const std::int32_t value = f.ReadInteger();
             FUZZ_CHECK(expected.has_value());
             FUZZ_CHECK(value == *expected);
-            FUZZ_CHECK(quizdata::ReadInteger(f) == 0); // only blanks follow
-            quizdata::CloseFile(f);
+            FUZZ_CHECK(f.ReadInteger() == 0); // only blanks follow
+            f.CloseFile();
         } catch (const quizdata::FileError& e) {
             FUZZ_CHECK(!expected.has_value());
             FUZZ_CHECK(e.Code == quizdata::filecode::InvalidNumericInput);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The results reader with RecordResult on any "results.txt". Input: one byte of level, one byte whose low
 // seven bits are the length of the name that follows (its high bit set: there is no "results.txt"), then the
-// file. The table is first read with ReadResultEntry; a record must then fail exactly when that read failed,
-// leaving the file as it was, or leave exactly ten entries: the old ones with the new one ranked in.
+// file. The table is first read with ReadResultEntry; when that read fails (or is cut short), the record must
+// set the file aside whole, say so once and start a fresh table; either way it leaves exactly ten entries:
+// the old ones (none when set aside) with the new one ranked in.
 #include "FuzzSupport.h"
 
 #include "quizdata/Errors.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -67,27 +69,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool readable = true;
     {
         quizdata::TextFile f;
-        quizdata::OpenForReading(f, ResultsFile);
+        f.OpenForReading(ResultsFile);
         try {
             for (quizdata::ResultEntry& entry : before) {
                 entry = quizdata::ReadResultEntry(f);
+                readable = readable && !f.CutShort();
             }
-            quizdata::CloseFile(f);
+            f.CloseFile();
         } catch (const quizdata::FileError& e) {
             FUZZ_CHECK(e.Code == quizdata::filecode::InvalidNumericInput);
             readable = false;
         }
     }
 
-    try {
-        quizdata::RecordResult(name, level);
-        FUZZ_CHECK(readable);
-    } catch (const quizdata::FileError& e) {
-        FUZZ_CHECK(!readable);
-        FUZZ_CHECK(e.Code == quizdata::filecode::InvalidNumericInput);
-        std::string after;
-        FUZZ_CHECK(fuzzsupport::ReadFile(ResultsFile, after) && after == original); // nothing written
-        return 0;
+    quizdata::RecordResult(name, level);
+    FUZZ_CHECK(quizdata::TakeResultsNotice().has_value() == !readable);
+    int setAside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+        const std::string entry = e.path().filename().string();
+        if (entry.rfind("results.txt.damaged-", 0) == 0) {
+            std::string kept;
+            FUZZ_CHECK(fuzzsupport::ReadFile(entry.c_str(), kept) && kept == original); // kept whole
+            std::filesystem::remove(e.path());
+            ++setAside;
+        }
+    }
+    FUZZ_CHECK(setAside == (readable ? 0 : 1));
+    if (!readable) {
+        before = Table{}; // the fresh table
     }
 
     // The expected table: the new entry before the first one of a strictly lower level, the tenth dropping
@@ -126,12 +135,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // And it reads back as those ten entries, ranked if the table was ranked before.
     Table reread;
     quizdata::TextFile f;
-    quizdata::OpenForReading(f, ResultsFile);
+    f.OpenForReading(ResultsFile);
     for (quizdata::ResultEntry& entry : reread) {
         entry = quizdata::ReadResultEntry(f);
     }
-    FUZZ_CHECK(quizdata::AtEndOfFile(f));
-    quizdata::CloseFile(f);
+    FUZZ_CHECK(f.AtEndOfFile());
+    f.CloseFile();
     for (std::size_t i = 0; i < reread.size(); ++i) {
         FUZZ_CHECK(SameEntry(reread[i], expected[i]));
     }

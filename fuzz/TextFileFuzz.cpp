@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     model.readable = model.readable.substr(0, model.readable.find('\x1a'));
 
     quizdata::TextFile f;
-    quizdata::OpenForReading(f, FileName);
+    f.OpenForReading(FileName);
     FUZZ_CHECK(f.mode() == quizdata::TextFile::Mode::Reading);
     for (std::size_t i = 0; i < opCount; ++i) {
         switch (ops[i] % 5) {
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::optional<std::int32_t> expected =
                 field ? fuzzsupport::ReferenceInteger(*field) : std::optional<std::int32_t>(0);
             try {
-                const std::int32_t value = quizdata::ReadInteger(f);
+                const std::int32_t value = f.ReadInteger();
                 FUZZ_CHECK(expected.has_value());
                 FUZZ_CHECK(value == *expected);
             } catch (const quizdata::FileError& e) {
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // A failed read releases the handle at once; later reads are refused as on a closed one.
                 FUZZ_CHECK(f.mode() == quizdata::TextFile::Mode::Closed);
                 try {
-                    quizdata::ReadLine(f);
+                    f.ReadLine();
                     FUZZ_UNREACHABLE("a read on a released handle succeeded");
                 } catch (const quizdata::FileError& again) {
                     FUZZ_CHECK(again.Code == quizdata::filecode::NotOpenForReading);
@@ -110,22 +110,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 1: {
-            const std::string line = quizdata::ReadLine(f);
+            const std::string line = f.ReadLine();
             FUZZ_CHECK(line.find('\r') == std::string::npos);
             FUZZ_CHECK(line.find('\x1a') == std::string::npos);
             FUZZ_CHECK(line == model.Line());
             break;
         }
         case 2:
-            quizdata::SkipLine(f);
+            f.SkipLine();
             model.Skip();
             break;
         case 3:
-            FUZZ_CHECK(quizdata::AtEndOfFile(f) == model.AtEnd());
+            FUZZ_CHECK(f.AtEndOfFile() == model.AtEnd());
             break;
         case 4:
             // Reopening an open handle closes it first and starts again at the first byte.
-            quizdata::OpenForReading(f, FileName);
+            f.OpenForReading(FileName);
             model.pos = 0;
             break;
         }
@@ -133,11 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Whatever the reads did, the rest of the file is still there, and nothing past a byte 26.
     std::string rest;
-    while (!quizdata::AtEndOfFile(f)) {
-        rest += quizdata::ReadLine(f);
-        if (!quizdata::AtEndOfFile(f)) {
+    while (!f.AtEndOfFile()) {
+        rest += f.ReadLine();
+        if (!f.AtEndOfFile()) {
             rest += '\r';
-            quizdata::SkipLine(f);
+            f.SkipLine();
         }
     }
     std::string expectedRest = model.readable.substr(model.pos);
@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     FUZZ_CHECK(rest == joined);
-    quizdata::CloseFile(f);
+    f.CloseFile();
     FUZZ_CHECK(f.mode() == quizdata::TextFile::Mode::Closed);
     return 0;
 }

@@ -41,7 +41,7 @@ class Board {
     // Hand-point cursor on the icon when usable, no-drop cursor when not.
     virtual void SetLifelineCursor(Lifeline lifeline, bool usable) = 0;
 
-    // Enables or disables the take-the-money button (SpeedButton2).
+    // Enables or disables the take-the-money button.
     virtual void SetTakeMoneyEnabled(bool enabled) = 0;
 };
 

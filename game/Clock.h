@@ -7,15 +7,15 @@
 
 namespace game {
 
-// The timers the game drives: the main window's Timer1 (right-answer blink), Timer2 (wrong-answer blink),
-// Timer3 (suspense), Timer4 (repaint) and Timer5 (pause before the next question), and the audience window's
-// own Timer1 (the bars fill one interval after the votes).
-enum class TimerId : std::uint8_t { Timer1, Timer2, Timer3, Timer4, Timer5, AudienceTimer1 };
+// The timers the game drives, by their role: the board window's right-answer blink, wrong-answer blink,
+// suspense, repaint and pause before the next question, and the audience window's own timer (its bars fill
+// one interval after the votes).
+enum class TimerId : std::uint8_t { RightBlink, WrongBlink, Suspense, Repaint, NextQuestion, AudienceBars };
 
 inline constexpr std::size_t TimerCount = 6;
-inline constexpr std::array<TimerId, TimerCount> AllTimers{TimerId::Timer1, TimerId::Timer2,
-                                                           TimerId::Timer3, TimerId::Timer4,
-                                                           TimerId::Timer5, TimerId::AudienceTimer1};
+inline constexpr std::array<TimerId, TimerCount> AllTimers{TimerId::RightBlink,   TimerId::WrongBlink,
+                                                           TimerId::Suspense,     TimerId::Repaint,
+                                                           TimerId::NextQuestion, TimerId::AudienceBars};
 
 // Each timer's interval in milliseconds, in the order of TimerId.
 inline constexpr std::array<int, TimerCount> TimerIntervalsMs{80, 80, 1500, 100, 3500, 1000};
@@ -26,11 +26,11 @@ constexpr int TimerIntervalMs(TimerId id) {
 
 // Whether the timer runs before any handler has touched it: of them all, only the repaint.
 constexpr bool RunsAtStart(TimerId id) {
-    return id == TimerId::Timer4;
+    return id == TimerId::Repaint;
 }
 
 // A timer as the game sees it. Its tick reaches the game through the handler the window layer wires to it
-// (Timer1 -> GameFlow::Timer1Timer, ..., AudienceTimer1 -> AudiencePoll::Timer1Timer).
+// (RightBlink -> GameFlow::RightBlinkTick, ..., AudienceBars -> AudiencePoll::BarsDue).
 class GameTimer {
   public:
     virtual ~GameTimer() = default;

@@ -7,8 +7,8 @@
 
 namespace game {
 
-// The two media players of the game: the main window's (MediaPlayer1 of the board) and the audience window's
-// own. Playing returns at once; a file that cannot be opened throws the media player's error.
+// The two media players of the game: the board window's and the audience window's own. Playing returns at
+// once; a file that cannot be opened throws the media player's error.
 class Cues {
   public:
     virtual ~Cues() = default;

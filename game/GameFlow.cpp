@@ -3,8 +3,8 @@
 
 #include "quizdata/ResultsTable.h"
 
-#include <exception>
-#include <initializer_list>
+#include <array>
+#include <cstddef>
 #include <string>
 
 namespace game {
@@ -16,33 +16,18 @@ constexpr std::uint8_t kLastQuestion = 15;
 
 constexpr std::uint8_t kNoPanel = 255; // an answer number that no panel, letter or choice has
 
-// Enables again, when the scope is left by an error, the timers that were running as it began.
-class ResumeOnFailure {
-  public:
-    ResumeOnFailure(Clock& clock, std::initializer_list<TimerId> timers)
-        : clock_(clock), errors_(std::uncaught_exceptions()) {
-        for (const TimerId id : timers) {
-            if (clock_.Timer(id).Enabled()) {
-                running_[count_++] = id;
-            }
-        }
+// The flag that says whether the lifeline may still be used in this game.
+template <typename State> auto& AvailableFlag(State& state, Lifeline lifeline) {
+    switch (lifeline) {
+    case Lifeline::FiftyFifty:
+        return state.FiftyFiftyAvailable;
+    case Lifeline::Phone:
+        return state.PhoneAvailable;
+    case Lifeline::Audience:
+        break;
     }
-    ~ResumeOnFailure() {
-        if (std::uncaught_exceptions() > errors_) {
-            for (std::size_t i = 0; i < count_; ++i) {
-                clock_.Timer(running_[i]).SetEnabled(true);
-            }
-        }
-    }
-    ResumeOnFailure(const ResumeOnFailure&) = delete;
-    ResumeOnFailure& operator=(const ResumeOnFailure&) = delete;
-
-  private:
-    Clock& clock_;
-    int errors_;
-    std::array<TimerId, TimerCount> running_{};
-    std::size_t count_ = 0;
-};
+    return state.AudienceAvailable;
+}
 
 } // namespace
 
@@ -58,8 +43,8 @@ const quizdata::questions& GameFlow::CurrentQuestionRecord() const {
     return pool_.QuestionBank[static_cast<std::size_t>(index)];
 }
 
-void GameFlow::FormShow() {
-    // A failed load leaves the board unpainted; the next new game and Timer4 paint it.
+void GameFlow::BoardShown() {
+    // A failed load leaves the board unpainted; the next new game and the repaint paint it.
     pool_.LoadQuestionPool();
     for (int n = 1; n <= 4; ++n) {
         host_.board.PaintAnswerPanel(n, PanelLook::PanelPlain);
@@ -68,106 +53,91 @@ void GameFlow::FormShow() {
     host_.board.ClearLadder();
 }
 
-void GameFlow::SpeedButton1Click() {
+void GameFlow::NewGame() {
     // A new game cuts off whatever the last one still had pending, so that no old suspense, blink or next
     // question lands in it, and brings back the repaint that taking the money switched off.
-    SetTimer(TimerId::Timer1, false);
-    SetTimer(TimerId::Timer2, false);
-    SetTimer(TimerId::Timer3, false);
-    SetTimer(TimerId::Timer5, false);
-    SetTimer(TimerId::Timer4, true);
+    SetTimer(TimerId::RightBlink, false);
+    SetTimer(TimerId::WrongBlink, false);
+    SetTimer(TimerId::Suspense, false);
+    SetTimer(TimerId::NextQuestion, false);
+    SetTimer(TimerId::Repaint, true);
     // An audience poll taken just before belongs to the old question: its bars must not fill the new board.
-    SetTimer(TimerId::AudienceTimer1, false);
+    SetTimer(TimerId::AudienceBars, false);
     CutBlink();
-    nameAskedThisGame_ = false;
 
     if (pool_.RegisterRunsLow()) {
         pool_.ClearUsedRegister();
     }
     host_.clock.ReseedRandom();
     state_.CurrentQuestion = pool_.DrawQuestion(1, random_);
+    // The new game stands from here on; the board follows.
+    for (const Lifeline lifeline : AllLifelines) {
+        AvailableFlag(state_, lifeline) = true;
+    }
+    state_.GameStarted = true;
+    state_.Level = 1;
+    state_.SelectedAnswer = 0;
+    phase_ = Phase::Waiting;
+
     for (int n = 1; n <= 4; ++n) {
         host_.board.PaintAnswerPanel(n, PanelLook::PanelPlain);
     }
     for (const Lifeline lifeline : AllLifelines) {
-        Available(lifeline) = true;
-    }
-    for (const Lifeline lifeline : AllLifelines) {
         host_.board.SetLifelineCursor(lifeline, true);
     }
-    state_.GameStarted = true;
     host_.board.RestoreLifelineIcons();
     host_.board.ClearLadder();
     host_.board.SetAnswerLabelsVisible(true);
-    state_.Level = 1;
-    state_.SelectedAnswer = 0;
     host_.board.ShowLadder(1);
-    EnableTakeMoney(false);
+    host_.board.SetTakeMoneyEnabled(false);
     Show();
-    phase_ = Phase::Waiting;
 }
 
-void GameFlow::ChooseAnswerNumber(int n) {
-    switch (n) {
-    case 1:
-        Label1MouseDown();
-        break;
-    case 2:
-        Label2MouseDown();
-        break;
-    case 3:
-        Label3MouseDown();
-        break;
-    case 4:
-        Label8MouseDown();
-        break;
-    default:
-        break;
-    }
-}
-
-void GameFlow::ChooseAnswer(std::uint8_t k) {
+void GameFlow::ChooseAnswer(int n) {
     // Between questions the letters stay visible, but there is nothing to answer.
-    if (state_.SelectedAnswer != 0 || !questionShown_) {
+    if (n < 1 || n > 4 || phase_ != Phase::Waiting) {
         return;
     }
+    const auto k = static_cast<std::uint8_t>(n);
     state_.SelectedAnswer = k;
-    host_.board.PaintAnswerPanel(k, PanelLook::PanelChosen);
-    SetTimer(TimerId::Timer3, true);
     phase_ = Phase::Suspense;
+    SetTimer(TimerId::Suspense, true);
+    host_.board.PaintAnswerPanel(k, PanelLook::PanelChosen);
     host_.cues.Ready(); // for the reveal's cue
     if (state_.Level >= 5) {
         host_.cues.PlaySound(kSuspenseCue);
     }
 }
 
-void GameFlow::Timer3Timer() {
-    const std::uint8_t correct = CurrentQuestionRecord().Correct;
-    const bool right = correct == state_.SelectedAnswer;
-    // Once a wrong answer is revealed the player knows it: taking the money then would beat the fallback.
-    if (!right) {
-        EnableTakeMoney(false);
-    } else if (state_.Level != 0) {
-        EnableTakeMoney(true);
+void GameFlow::SuspenseOver() {
+    SetTimer(TimerId::Suspense, false);
+    if (phase_ != Phase::Suspense) {
+        return;
     }
-    SetTimer(TimerId::Timer3, false);
-    if (right) {
-        SetTimer(TimerId::Timer1, true);
-        phase_ = Phase::CorrectBlink;
+    const std::uint8_t correct = CurrentQuestionRecord().Correct;
+    if (correct == state_.SelectedAnswer) {
+        // A right answer to the last question is the win: the blink's timer then brings the win window.
+        phase_ = state_.Level >= kLastQuestion ? Phase::Won : Phase::CorrectBlink;
+        SetTimer(TimerId::RightBlink, true);
     } else {
         // A right-answer number of 0 (a faulty pool) would reopen the lost question to choices: keep a number
         // that names no panel instead, so the game ends as lost.
         state_.SelectedAnswer = correct != 0 ? correct : kNoPanel;
-        SetTimer(TimerId::Timer2, true);
         phase_ = Phase::WrongBlink;
+        SetTimer(TimerId::WrongBlink, true);
     }
+    // Once a wrong answer is revealed the player knows it: taking the money then would beat the fallback.
+    host_.board.SetTakeMoneyEnabled(MoneyCanBeTaken());
 }
 
-void GameFlow::Timer1Timer() {
-    if (state_.Level >= kLastQuestion) {
-        // Won: Timer1 keeps running, so the win window comes back to the front on every tick.
-        phase_ = Phase::Won;
+void GameFlow::RightBlinkTick() {
+    if (phase_ == Phase::Won) {
+        // The blink's timer keeps running, so the win window comes back to the front on every tick.
         host_.windows.ShowWinWindow();
+        return;
+    }
+    if (phase_ != Phase::CorrectBlink) {
+        SetTimer(TimerId::RightBlink, false);
         return;
     }
     // The cue comes last in its tick: a cue that fails then leaves a tick already counted and painted, so the
@@ -175,18 +145,22 @@ void GameFlow::Timer1Timer() {
     const char* cue = state_.BlinkTicks == 0 ? (state_.Level < 5 ? kRightCue : kBigRightCue) : nullptr;
     state_.BlinkPhase ^= 1;
     // Already running from the first tick on, so the next question comes 3500 ms after that tick.
-    SetTimer(TimerId::Timer5, true);
+    SetTimer(TimerId::NextQuestion, true);
     ++state_.BlinkTicks;
-    host_.board.PaintAnswerPanel(state_.SelectedAnswer,
-                                 state_.BlinkPhase == 1 ? PanelLook::PanelChosen : PanelLook::PanelLit);
-    if (state_.BlinkTicks >= kBlinkLength) {
+    const std::uint8_t chosen = state_.SelectedAnswer;
+    const bool last = state_.BlinkTicks >= kBlinkLength;
+    if (last) {
         ++state_.Level;
         state_.BlinkTicks = 0;
-        SetTimer(TimerId::Timer1, false);
-        phase_ = Phase::Pause;
-        host_.board.ShowLadder(state_.Level);
-        host_.board.PaintAnswerPanel(state_.SelectedAnswer, PanelLook::PanelPlain);
+        SetTimer(TimerId::RightBlink, false);
         state_.SelectedAnswer = 0;
+        phase_ = Phase::Pause;
+    }
+    host_.board.PaintAnswerPanel(chosen,
+                                 state_.BlinkPhase == 1 ? PanelLook::PanelChosen : PanelLook::PanelLit);
+    if (last) {
+        host_.board.ShowLadder(state_.Level);
+        host_.board.PaintAnswerPanel(chosen, PanelLook::PanelPlain);
         Clear();
     }
     if (cue != nullptr) {
@@ -194,13 +168,21 @@ void GameFlow::Timer1Timer() {
     }
 }
 
-void GameFlow::Timer5Timer() {
-    SetTimer(TimerId::Timer5, false);
-    DrawAndShow(state_.Level <= 5 ? 1 : state_.Level <= 10 ? 2 : 3);
+void GameFlow::NextQuestionDue() {
+    SetTimer(TimerId::NextQuestion, false);
+    if (phase_ != Phase::Pause) {
+        return;
+    }
+    state_.CurrentQuestion = pool_.DrawQuestion(state_.Level <= 5 ? 1 : state_.Level <= 10 ? 2 : 3, random_);
     phase_ = Phase::Waiting;
+    Show();
 }
 
-void GameFlow::Timer2Timer() {
+void GameFlow::WrongBlinkTick() {
+    if (phase_ != Phase::WrongBlink) {
+        SetTimer(TimerId::WrongBlink, false);
+        return;
+    }
     // SelectedAnswer holds the correct answer here; the wrong choice's panel keeps its chosen look.
     const char* cue = state_.BlinkTicks == 0 ? (state_.Level < 5 ? kWrongCue : kBigWrongCue) : nullptr;
     state_.BlinkPhase ^= 1;
@@ -208,11 +190,10 @@ void GameFlow::Timer2Timer() {
     host_.board.PaintAnswerPanel(state_.SelectedAnswer,
                                  state_.BlinkPhase == 1 ? PanelLook::PanelPlain : PanelLook::PanelLit);
     if (state_.BlinkTicks >= kBlinkLength) {
-        host_.board.ClearLadder();
         state_.BlinkTicks = 0;
-        SetTimer(TimerId::Timer2, false);
+        SetTimer(TimerId::WrongBlink, false);
+        // Lost from here on, whatever fails below: no lifeline, choice or money is taken any more.
         phase_ = Phase::Lost;
-
         // Guaranteed levels: 11..15 keep 10, 6..10 keep 5; only one of the two applies.
         bool keepsLevel = false;
         if (state_.Level > 10 && state_.Level <= 15) {
@@ -222,15 +203,15 @@ void GameFlow::Timer2Timer() {
             state_.Level = 5;
             keepsLevel = true;
         }
-        if (keepsLevel && !nameAskedThisGame_) {
-            nameAskedThisGame_ = true;
-            // Level is set before the prompt opens, so Timer4 repaints the kept band while it is open.
+        host_.board.ClearLadder();
+        if (keepsLevel) {
+            // Level is set before the prompt opens, so the repaint lights the kept band while it is open.
             const std::string name = host_.windows.AskName();
             if (!name.empty()) {
                 quizdata::RecordResult(name, state_.Level);
             }
         }
-        EnableTakeMoney(false);
+        host_.board.SetTakeMoneyEnabled(false);
         for (const Lifeline lifeline : AllLifelines) {
             Retire(lifeline);
         }
@@ -240,91 +221,131 @@ void GameFlow::Timer2Timer() {
     }
 }
 
-void GameFlow::Timer4Timer() {
+void GameFlow::Repaint() {
     for (const Lifeline lifeline : {Lifeline::Audience, Lifeline::FiftyFifty, Lifeline::Phone}) {
-        if (!Available(lifeline)) {
+        if (!AvailableFlag(state_, lifeline)) {
             host_.board.CrossOutLifeline(lifeline);
         }
     }
     host_.board.ShowLadder(state_.Level);
 }
 
-void GameFlow::SpeedButton2Click() {
-    if (!takeMoneyEnabled_) {
+void GameFlow::TakeMoney() {
+    if (!MoneyCanBeTaken()) {
         return;
     }
+    // During the right-answer blink (or after the win) question Level has just been answered rightly;
+    // otherwise it is still open and the prize is that of the one before.
+    const bool answeredRightly = phase_ == Phase::CorrectBlink || phase_ == Phase::Won;
     // Whatever is pending stops here, before the prompt's own event loop could run it: no suspense is judged,
     // no blink levels up and no next question arrives in the board about to be hidden.
-    const bool rightAnswerBlinking = TimerRuns(TimerId::Timer1);
-    // Should recording the result fail, the game goes on where it stood: what was pending runs again.
-    const ResumeOnFailure resume(host_.clock, {TimerId::Timer1, TimerId::Timer3, TimerId::Timer5});
-    SetTimer(TimerId::Timer1, false);
-    SetTimer(TimerId::Timer3, false);
-    SetTimer(TimerId::Timer5, false);
-    host_.board.ClearLadder();
-    CutBlink();
-    SetTimer(TimerId::Timer2, false);
-    if (!nameAskedThisGame_) {
+    constexpr std::array pending{TimerId::RightBlink, TimerId::Suspense, TimerId::NextQuestion};
+    std::array<bool, pending.size()> wasRunning{};
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        wasRunning[i] = TimerRuns(pending[i]);
+        SetTimer(pending[i], false);
+    }
+    try {
+        host_.board.ClearLadder();
+        CutBlink();
         const std::string name = host_.windows.AskName();
         if (!name.empty()) {
-            // During the right-answer blink (or after the win) question Level has just been answered rightly;
-            // otherwise it is still open and the prize is that of the one before.
             const std::uint8_t kept =
-                rightAnswerBlinking ? state_.Level : static_cast<std::uint8_t>(state_.Level - 1);
+                answeredRightly ? state_.Level : static_cast<std::uint8_t>(state_.Level - 1);
             quizdata::RecordResult(name, kept);
         }
-        // Only once the result is safely recorded: after a failure the money can be taken again, with a name.
-        nameAskedThisGame_ = true;
+    } catch (...) {
+        // Should recording the result fail, the game goes on where it stood: what was pending runs again, and
+        // the money can be taken again, with a name.
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            if (wasRunning[i]) {
+                SetTimer(pending[i], true);
+            }
+        }
+        throw;
     }
-    // A chosen or blinking panel would otherwise stay lit on the emptied board until the next game.
-    host_.board.PaintAnswerPanel(state_.SelectedAnswer, PanelLook::PanelPlain);
+    // The money is taken once the result is safe; the board follows.
+    const std::uint8_t chosen = state_.SelectedAnswer;
     state_.SelectedAnswer = MoneyTaken;
     phase_ = Phase::MoneyTaken;
-    EnableTakeMoney(false);
+    for (const Lifeline lifeline : AllLifelines) {
+        AvailableFlag(state_, lifeline) = false;
+    }
+    // With the repaint stopped, the clean icons and the plain ladder painted next stay as they are.
+    SetTimer(TimerId::Repaint, false);
+
+    // A chosen or blinking panel would otherwise stay lit on the emptied board until the next game.
+    host_.board.PaintAnswerPanel(chosen, PanelLook::PanelPlain);
+    host_.board.SetTakeMoneyEnabled(false);
     Clear();
     for (const Lifeline lifeline : AllLifelines) {
         host_.board.SetLifelineCursor(lifeline, false);
     }
-    for (const Lifeline lifeline : AllLifelines) {
-        Available(lifeline) = false;
-    }
-    // With the repaint stopped, the clean icons and the plain ladder painted next stay as they are.
-    SetTimer(TimerId::Timer4, false);
     host_.board.SetAnswerLabelsVisible(false);
     host_.board.RestoreLifelineIcons();
     host_.board.ClearLadder();
 }
 
-void GameFlow::FormClose() {
+void GameFlow::Closing() {
     pool_.SaveUsedRegister();
 }
 
-bool GameFlow::FormCloseFailed() {
+bool GameFlow::CloseFailed() {
     // A read-only folder would otherwise keep the player in for ever.
     return ++failedCloses_ >= 2 && host_.windows.AskQuitWithoutSaving();
 }
 
-void GameFlow::DrawAndShow(int tier) {
-    state_.CurrentQuestion = pool_.DrawQuestion(tier, random_);
-    Show();
+bool GameFlow::MoneyCanBeTaken() const {
+    switch (phase_) {
+    case Phase::CorrectBlink:
+    case Phase::Pause:
+    case Phase::Won:
+        return true;
+    case Phase::Waiting:
+    case Phase::Suspense:
+        // Only once a right answer of this game has been revealed: question 1 has nothing to take yet.
+        return state_.Level > 1;
+    case Phase::BeforeFirstGame:
+    case Phase::WrongBlink:
+    case Phase::Lost:
+    case Phase::MoneyTaken:
+        break;
+    }
+    return false;
+}
+
+bool GameFlow::LifelineMayAct(Lifeline lifeline) const {
+    if (!AvailableFlag(state_, lifeline)) {
+        return false;
+    }
+    switch (phase_) {
+    case Phase::Waiting:
+    case Phase::Suspense:
+    case Phase::WrongBlink:
+    case Phase::Won:
+        return true;
+    case Phase::CorrectBlink:
+        // The next question is on its way: the friend and the audience would be asked about a question
+        // already answered, while 50:50 still finds the four answers on the board.
+        return lifeline == Lifeline::FiftyFifty;
+    case Phase::BeforeFirstGame:
+    case Phase::Pause:
+    case Phase::Lost:
+    case Phase::MoneyTaken:
+        break;
+    }
+    return false;
 }
 
 void GameFlow::Show() {
     const quizdata::questions& q = CurrentQuestionRecord();
     host_.board.ShowQuestion(q);
     state_.Shown = {!q.Answer1.empty(), !q.Answer2.empty(), !q.Answer3.empty(), !q.Answer4.empty()};
-    questionShown_ = true;
 }
 
 void GameFlow::Clear() {
     host_.board.ClearQuestion();
     state_.Shown = {};
-    questionShown_ = false;
-}
-
-void GameFlow::EnableTakeMoney(bool enabled) {
-    host_.board.SetTakeMoneyEnabled(enabled);
-    takeMoneyEnabled_ = enabled;
 }
 
 void GameFlow::CutBlink() {
@@ -336,20 +357,8 @@ void GameFlow::CutBlink() {
 
 void GameFlow::Retire(Lifeline lifeline) {
     host_.board.CrossOutLifeline(lifeline);
-    Available(lifeline) = false;
+    AvailableFlag(state_, lifeline) = false;
     host_.board.SetLifelineCursor(lifeline, false);
-}
-
-bool& GameFlow::Available(Lifeline lifeline) {
-    switch (lifeline) {
-    case Lifeline::FiftyFifty:
-        return state_.FiftyFiftyAvailable;
-    case Lifeline::Phone:
-        return state_.PhoneAvailable;
-    case Lifeline::Audience:
-        break;
-    }
-    return state_.AudienceAvailable;
 }
 
 } // namespace game

@@ -10,13 +10,36 @@
 
 namespace game {
 
-// The main window's game logic: one game after another, from the new game through the suspense, the blinks
-// and the pauses to the win, the loss or the money taken. Each method is one event handler of the main
-// window, named after the control and event the window layer forwards: SpeedButton1 is the new-game button,
-// SpeedButton2 take the money, Label1/Label2/Label3/Label8 answers 1 to 4, Image11/Image13/Image14 the 50:50,
-// phone and audience icons. Handlers run one at a time on the user-interface thread, except that a timer tick
-// may arrive while AskName is open. Errors of the pool, the results file and the sounds leave the handler at
-// the failing step; what was done before it stays done.
+// The board window's game logic: one game after another, from the new game through the suspense, the blinks
+// and the pauses to the win, the loss or the money taken. It is a machine that decides by the phase of the
+// game (Phase): each public method is one event of the board, as the window layer forwards it (a button, an
+// answer or a lifeline icon pressed, a timer's tick, the window shown or closing), and what it does depends
+// on the phase, as this table states it ("-": refused, nothing changes):
+//
+//                    Before  Waiting  Suspense  CorrectBlink  Pause  WrongBlink  Lost  MoneyTaken  Won
+//   NewGame          new     new      new       new           new    new         new   new         new
+//   ChooseAnswer     -       choose   -         -             -      -           -     -           -
+//   TakeMoney        -       Q2+      Q2+       take          take   -           -     -           take
+//   50:50            -       use      use       use           -      use         -     -           use
+//   phone, audience  -       use      use       -             -      use         -     -           use
+//   SuspenseOver     -       -        verdict   -             -      -           -     -           -
+//   RightBlinkTick   -       -        -         blink         -      -           -     -           win window
+//   WrongBlinkTick   -       -        -         -             -      blink       -     -           -
+//   NextQuestionDue  -       -        -         -             next   -           -     -           -
+//
+// Before: before the first game. Q2+: from question 2 on, once a right answer of the game was revealed. A
+// lifeline is used only while it is still available (50:50 besides only with all four answers shown), and
+// every audience click ends with the bars at 0. A timer that ticks in a phase that refuses it is stopped.
+// BoardShown, Repaint, Closing and CloseFailed act in every phase.
+//
+// The phase changes at the step that makes it true, before the board is brought up to it: a board operation,
+// a cue or the results file failing afterwards leaves the board behind, never the game half in one phase and
+// half in another. Taking the money is the one phase change that waits for the results file, since a result
+// that cannot be recorded leaves the game going on.
+//
+// Handlers run one at a time on the user-interface thread, except that a timer tick may arrive while AskName
+// is open. Errors of the pool, the results file and the sounds leave the handler at the failing step; what
+// was done before it stays done.
 class GameFlow {
   public:
     // The flow keeps the references for its lifetime; random is the generator the clock reseeds.
@@ -24,46 +47,34 @@ class GameFlow {
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
 
-    // Main window shown: loads the question pool and the used-question register, then paints the board plain.
-    void FormShow();
+    // The board shown: loads the question pool and the used-question register, then paints the board plain.
+    void BoardShown();
     // New game: stops the game timers, draws question 1 and resets the board and the lifelines.
-    void SpeedButton1Click();
-    // Answer 1..4 chosen (text or letter, any mouse button). Accepted only while a question is shown and no
-    // answer is chosen.
-    void Label1MouseDown() { ChooseAnswer(1); }
-    void Label2MouseDown() { ChooseAnswer(2); }
-    void Label3MouseDown() { ChooseAnswer(3); }
-    void Label8MouseDown() { ChooseAnswer(4); }
-    // Answer n (1..4) chosen: the handler of that answer's labels. Any other number is ignored.
-    void ChooseAnswerNumber(int n);
+    void NewGame();
+    // Answer n (1..4) chosen (its text or its letter, any mouse button); any other number is ignored.
+    void ChooseAnswer(int n);
     // Suspense over: judges the choice and starts the right or the wrong blink.
-    void Timer3Timer();
+    void SuspenseOver();
     // Right-answer blink tick; at question 15 every tick shows the win window instead.
-    void Timer1Timer();
+    void RightBlinkTick();
     // Wrong-answer blink tick; the tenth ends the game at its fallback level.
-    void Timer2Timer();
+    void WrongBlinkTick();
     // Next question due.
-    void Timer5Timer();
+    void NextQuestionDue();
     // Periodic repaint: crosses on used lifelines, the band of Level on the ladder.
-    void Timer4Timer();
-    // Take the money. Ignored while the take-the-money button is disabled.
-    void SpeedButton2Click();
-    // Main window closing: writes the used-question register. A failure leaves the window open.
-    void FormClose();
+    void Repaint();
+    // Take the money: asks for a name, records the level kept and ends the game.
+    void TakeMoney();
+    // The board window closing: writes the used-question register. A failure leaves the window open.
+    void Closing();
     // The close's save failed; its error is shown. Returns true when the window is to close all the same: the
     // first failure keeps it open, so the player can make room and close again; from the second on, the
     // player is asked whether to quit without saving.
-    bool FormCloseFailed();
+    bool CloseFailed();
 
-    // 50:50: acts in a started game while the lifeline is unused and all four answers are shown; plays its
-    // cue first (a failed cue leaves the lifeline unused), then takes two wrong answers off the board.
-    void Image11Click();
-    // Phone a friend: acts in a started game while the lifeline is unused and no next question is pending.
-    void Image13Click();
-    // Ask the audience: acts like the phone; every click, acting or not, ends with the four bars at 0.
-    void Image14Click();
-    // The icon of the lifeline clicked: the handler of that icon.
-    void LifelineClick(Lifeline lifeline);
+    // The icon of a lifeline clicked. 50:50 plays its cue first (a failed cue leaves the lifeline unused),
+    // then takes two wrong answers off the board; the phone and the audience show their windows.
+    void UseLifeline(Lifeline lifeline);
 
     GameState& State() { return state_; }
     const GameState& State() const { return state_; }
@@ -72,15 +83,18 @@ class GameFlow {
     const quizdata::questions& CurrentQuestionRecord() const;
 
   private:
-    void ChooseAnswer(std::uint8_t k);
-    void DrawAndShow(int tier);
+    void UseFiftyFifty();
+    void PhoneAFriend();
+    void AskTheAudience();
+    // The guards that the phase alone does not settle.
+    bool MoneyCanBeTaken() const;
+    bool LifelineMayAct(Lifeline lifeline) const;
+    // The question CurrentQuestion names onto the board, and off it.
     void Show();
     void Clear();
-    void EnableTakeMoney(bool enabled);
     void CutBlink();
     // A used lifeline: crossed out, unavailable, with the no-drop cursor.
     void Retire(Lifeline lifeline);
-    bool& Available(Lifeline lifeline);
     void SetTimer(TimerId id, bool enabled) { host_.clock.Timer(id).SetEnabled(enabled); }
     bool TimerRuns(TimerId id) { return host_.clock.Timer(id).Enabled(); }
 
@@ -89,12 +103,6 @@ class GameFlow {
     Host host_;
     GameState state_;
     Phase phase_ = Phase::BeforeFirstGame;
-    // What the board shows, as the flow last set it: choices need a question on the board, and the
-    // take-the-money button delivers no click while disabled.
-    bool questionShown_ = false;
-    bool takeMoneyEnabled_ = false;
-    // One name per game at most, even when a failed RecordResult left take the money enabled after a loss.
-    bool nameAskedThisGame_ = false;
     int failedCloses_ = 0;
 };
 
@@ -102,8 +110,8 @@ class GameFlow {
 class WinWindowLogic {
   public:
     explicit WinWindowLogic(Windows& windows) : windows_(windows) {}
-    // Win window closing: closes the main window, which ends the program.
-    void FormClose() { windows_.CloseMainWindow(); }
+    // The win window closing: closes the board window, which ends the program.
+    void Closing() { windows_.CloseMainWindow(); }
 
   private:
     Windows& windows_;

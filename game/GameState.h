@@ -7,8 +7,8 @@
 namespace game {
 
 // Where a game stands. Each phase ends in a handler: BeforeFirstGame and the three ends (Lost, MoneyTaken,
-// Won) wait for a new game; Waiting for a choice or take the money; Suspense for Timer3; CorrectBlink and
-// WrongBlink for the tenth tick of Timer1 or Timer2; Pause for Timer5 and the next question.
+// Won) wait for a new game; Waiting for a choice or take the money; Suspense for the suspense to be over;
+// CorrectBlink and WrongBlink for the tenth tick of their blink; Pause for the next question to be due.
 enum class Phase : std::uint8_t {
     BeforeFirstGame,
     Waiting,

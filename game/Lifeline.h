@@ -7,9 +7,8 @@
 
 namespace game {
 
-// The three lifelines by their role. The main window shows them as the icons Image11 (FiftyFifty), Image13
-// (Phone) and Image14 (Audience); the painter, the art generator and the windows index their pictures by this
-// order.
+// The three lifelines by their role. The board window shows each as an icon; the painter, the art generator
+// and the windows index their pictures by this order.
 enum class Lifeline : std::uint8_t { FiftyFifty, Phone, Audience };
 
 inline constexpr std::size_t LifelineCount = 3;

@@ -35,8 +35,8 @@ std::uint8_t DrawShownWrongAnswer(base::Random& random, std::uint8_t correct, co
     }
 }
 
-void GameFlow::Image11Click() {
-    if (!state_.GameStarted || !state_.FiftyFiftyAvailable) {
+void GameFlow::UseFiftyFifty() {
+    if (!LifelineMayAct(Lifeline::FiftyFifty)) {
         return;
     }
     for (const bool shown : state_.Shown) {
@@ -64,41 +64,40 @@ void GameFlow::Image11Click() {
     }
 }
 
-void GameFlow::Image13Click() {
-    // Timer5 runs from the first tick of a right-answer blink to the next question.
-    if (!state_.GameStarted || !state_.PhoneAvailable || TimerRuns(TimerId::Timer5)) {
+void GameFlow::PhoneAFriend() {
+    if (!LifelineMayAct(Lifeline::Phone)) {
         return;
     }
     Retire(Lifeline::Phone);
     host_.windows.ShowPhoneWindow();
 }
 
-void GameFlow::Image14Click() {
-    if (state_.GameStarted && state_.AudienceAvailable && !TimerRuns(TimerId::Timer5)) {
+void GameFlow::AskTheAudience() {
+    if (LifelineMayAct(Lifeline::Audience)) {
         Retire(Lifeline::Audience);
         host_.windows.ShowAudienceWindow();
     }
     // Showing the window has cast the votes already; the bars stay empty until its timer fills them.
     for (int n = 1; n <= 4; ++n) {
-        host_.windows.SetGauge(n, 0);
+        host_.windows.SetAudienceBar(n, 0);
     }
 }
 
-void GameFlow::LifelineClick(Lifeline lifeline) {
+void GameFlow::UseLifeline(Lifeline lifeline) {
     switch (lifeline) {
     case Lifeline::FiftyFifty:
-        Image11Click();
+        UseFiftyFifty();
         break;
     case Lifeline::Phone:
-        Image13Click();
+        PhoneAFriend();
         break;
     case Lifeline::Audience:
-        Image14Click();
+        AskTheAudience();
         break;
     }
 }
 
-void PhoneFriend::FormActivate() {
+void PhoneFriend::WindowActivated() {
     const ShownSet shown = flow_.State().Shown;
     clock_.ReseedRandom();
     const std::uint8_t correct = flow_.CurrentQuestionRecord().Correct;
@@ -116,7 +115,7 @@ void PhoneFriend::FormActivate() {
     }
 }
 
-void AudiencePoll::FormActivate() {
+void AudiencePoll::WindowActivated() {
     AudienceVotes.fill(0);
     const ShownSet shown = flow_.State().Shown;
     host_.clock.ReseedRandom();
@@ -134,16 +133,16 @@ void AudiencePoll::FormActivate() {
             ++AudienceVotes[static_cast<std::size_t>(target - 1)];
         }
         // Enabling the running timer leaves it alone: the bars fill one interval after the first vote.
-        host_.clock.Timer(TimerId::AudienceTimer1).SetEnabled(true);
+        host_.clock.Timer(TimerId::AudienceBars).SetEnabled(true);
     }
     host_.cues.Ready(); // for the cue that comes with the bars
 }
 
-void AudiencePoll::Timer1Timer() {
-    host_.clock.Timer(TimerId::AudienceTimer1).SetEnabled(false);
+void AudiencePoll::BarsDue() {
+    host_.clock.Timer(TimerId::AudienceBars).SetEnabled(false);
     host_.cues.PlayAudienceSound(kAudienceCue);
     for (int n = 1; n <= 4; ++n) {
-        host_.windows.SetGauge(n, Votes(n));
+        host_.windows.SetAudienceBar(n, Votes(n));
     }
 }
 

@@ -28,8 +28,8 @@ class PhoneFriend {
     PhoneFriend& operator=(const PhoneFriend&) = delete;
 
     // Phone window activated: reseeds, then names the correct answer with probability 1/2, otherwise a wrong
-    // one still shown; with none shown, the correct one. The name goes to the window's Label3.
-    void FormActivate();
+    // one still shown; with none shown, the correct one. The letter goes to the phone window.
+    void WindowActivated();
 
   private:
     const GameFlow& flow_;
@@ -49,11 +49,11 @@ class AudiencePoll {
 
     // Audience window activated: reseeds and casts the votes afresh, each to the correct answer with
     // probability 1/3, otherwise to a wrong answer still shown (with none shown, to the correct one); starts
-    // AudienceTimer1. Guarantees: the four counters total 100 whenever the question's Correct is 1..4.
-    void FormActivate();
-    // AudienceTimer1 tick: stops the timer, plays the audience cue, then sets Gauge1..Gauge4 to the votes. A
+    // the bars' timer. Guarantees: the four counters total 100 whenever the question's Correct is 1..4.
+    void WindowActivated();
+    // The bars' timer ticked: stops it, plays the audience cue, then sets the four bars to the votes. A
     // failed cue leaves the bars as they were.
-    void Timer1Timer();
+    void BarsDue();
 
     // The votes for answer n (1..4).
     std::uint8_t Votes(int n) const { return AudienceVotes[static_cast<std::size_t>(n - 1)]; }

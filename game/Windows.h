@@ -23,15 +23,15 @@ class Windows {
     // Closes the main window (which runs its close handler and, when that succeeds, ends the program).
     virtual void CloseMainWindow() = 0;
 
-    // Shows the phone window non-modally; it is activated, which runs PhoneFriend::FormActivate.
+    // Shows the phone window non-modally; it is activated, which runs PhoneFriend::WindowActivated.
     virtual void ShowPhoneWindow() = 0;
-    // The caption of the phone window's Label3: the friend's answer.
+    // The friend's answer on the phone window: the letter of the answer named.
     virtual void SetPhoneAnswer(const std::string& letter) = 0;
 
-    // Shows the audience window non-modally; it is activated, which runs AudiencePoll::FormActivate.
+    // Shows the audience window non-modally; it is activated, which runs AudiencePoll::WindowActivated.
     virtual void ShowAudienceWindow() = 0;
-    // The progress value (0..100) of the audience window's Gauge1..Gauge4 for answer n. Requires 1 <= n <= 4.
-    virtual void SetGauge(int n, int value) = 0;
+    // The progress value (0..100) of the audience window's bar for answer n. Requires 1 <= n <= 4.
+    virtual void SetAudienceBar(int n, int value) = 0;
 };
 
 } // namespace game

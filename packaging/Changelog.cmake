@@ -4,11 +4,11 @@
 # continuation lines) as a list. Fails on an entry it cannot read, so that no release goes missing unsaid.
 # Also run in script mode by the tests (tests/package/ChangelogReleasesTest.cmake).
 
+include(${CMAKE_CURRENT_LIST_DIR}/XmlEscape.cmake)
+
 # Appends one item, made safe for XML, to the list in the variable ITEMS.
 function(korvelan_changelog_item korvelan_items_var korvelan_item)
-    string(REPLACE "&" "&amp;" korvelan_item "${korvelan_item}")
-    string(REPLACE "<" "&lt;" korvelan_item "${korvelan_item}")
-    string(REPLACE ">" "&gt;" korvelan_item "${korvelan_item}")
+    korvelan_xml_escape(korvelan_item "${korvelan_item}")
     set(${korvelan_items_var} "${${korvelan_items_var}}          <li>${korvelan_item}</li>\n" PARENT_SCOPE)
 endfunction()
 

@@ -68,15 +68,9 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/korvelan.desktop DESTINATION share/a
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/korvelan.6 DESTINATION share/man/man6)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quiztool.1 DESTINATION share/man/man1 COMPONENT authoring EXCLUDE_FROM_ALL)
 
-# Text made safe for XML character data.
-function(korvelan_xml_escape out text)
-    string(REPLACE "&" "&amp;" text "${text}")
-    string(REPLACE "<" "&lt;" text "${text}")
-    string(REPLACE ">" "&gt;" text "${text}")
-    set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-# The AppStream metadata. Its release history is that of debian/changelog.
+# The AppStream metadata, its texts escaped by korvelan_xml_escape. Its release history is that of
+# debian/changelog.
+include(${CMAKE_CURRENT_LIST_DIR}/XmlEscape.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake)
 set(KORVELAN_METAINFO_DESCRIPTION "")
 foreach(paragraph ${KORVELAN_DESCRIPTION})

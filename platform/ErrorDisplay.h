@@ -38,7 +38,7 @@ bool IsErrorBox(const QObject* object);
 // when a std::exception left it, queues its box (ShowErrorLater) and returns false. A close handler uses it
 // so that a failed close keeps the window open:
 //     event->ignore();
-//     if (RunGuarded([this] { FormClose(); })) event->accept();
+//     if (RunGuarded([this] { onClosing(); })) event->accept();
 bool RunGuarded(const std::function<void()>& handler);
 
 // The application object of the game: every std::exception that leaves an event handler (timer ticks, clicks,

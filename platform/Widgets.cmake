@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Timers, the default error display, the name prompt, the yes-or-no prompt, the progress gauge and window activation.
 target_sources(platform PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/GameTimer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/GameTimer.h
+    ${CMAKE_CURRENT_LIST_DIR}/RepeatingTimer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RepeatingTimer.h
     ${CMAKE_CURRENT_LIST_DIR}/ErrorDisplay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ErrorDisplay.h
     ${CMAKE_CURRENT_LIST_DIR}/NamePrompt.cpp

@@ -86,8 +86,8 @@ struct Line {
 inline constexpr std::array<Line, 2> CrossLines{{{4, 4, 56, 58}, {4, 58, 56, 4}}};
 inline constexpr int CrossPenWidth = 2;
 
-// The texts on the board, which the main window lays out and the question tool measures questions against.
-// The question box (RichEdit1) at (left, top) of the window, its character height and line pitch in pixels.
+// The texts on the board, which the board window lays out and the question tool measures questions against.
+// The question box at (left, top) of the window, its character height and line pitch in pixels.
 inline constexpr Rect QuestionBox{47, 267, 47 + 361, 267 + 37};
 inline constexpr int QuestionPixelSize = 16;
 inline constexpr int QuestionLinePitch = 18;

@@ -99,7 +99,7 @@ bool BoardPainter::CrossOutLifeline(game::Lifeline lifeline) {
     {
         QPainter painter(&image);
         // Flat ends keep the strokes' last pixels on the end points, inside the icon's frame.
-        painter.setPen(QPen(QColor(255, 0, 0), g::CrossPenWidth, Qt::SolidLine, Qt::FlatCap));
+        painter.setPen(QPen(QColor(QRgb{g::CrossRed}), g::CrossPenWidth, Qt::SolidLine, Qt::FlatCap));
         for (const g::Line& line : g::CrossLines)
             painter.drawLine(line.x1, line.y1, line.x2, line.y2);
     }

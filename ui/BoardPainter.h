@@ -10,8 +10,7 @@
 
 namespace ui {
 
-// The board's display pictures: the four answer panels (Image2..Image5), the ladder (Image9) and the three
-// lifeline icons (Image11, Image13, Image14).
+// The board's display pictures: the four answer panels, the ladder and the three lifeline icons.
 enum class Display : std::uint8_t {
     Panel1,
     Panel2,

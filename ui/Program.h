@@ -8,29 +8,25 @@
 #include "quizdata/QuestionPool.h"
 #include "ui/BoardPainter.h"
 
-#include <array>
 #include <memory>
-
-namespace platform {
-class GameTimer;
-}
 
 namespace ui {
 
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm6;
-class TForm7;
+class BoardWindow;
+class ResultsWindow;
+class PhoneWindow;
+class AudienceWindow;
+class AboutWindow;
+class WinWindow;
+class WindowTimer;
 
-// The whole program: its six windows, created in the order main, results, phone, audience, about, win; the
+// The whole program: its six windows, created in the order board, results, phone, audience, about, win; the
 // game logic; and the wiring between them. It stands for everything the game reaches outside its rules: the
 // board operations reach the main window and its pictures, the cues the windows' players, the prompts and
 // windows the secondary windows, the timers are the windows' own.
 //
-// The main window is made with the program. The five others, which nobody sees at start, are made right after
-// the main window's first frame is on the screen, so that the player gets the board sooner; anything that
+// The board window is made with the program. The five others, which nobody sees at start, are made right
+// after the board's first frame is on the screen, so that the player gets the board sooner; anything that
 // needs one of them earlier (an accessor, a handler) makes all five then, in their order.
 class Program : public game::Board, public game::Cues, public game::Windows, public game::Clock {
   public:
@@ -39,26 +35,26 @@ class Program : public game::Board, public game::Cues, public game::Windows, pub
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Shows the main window, which loads the pool and paints the board before it first appears; the secondary
-    // windows follow its first frame.
+    // Shows the board window, which loads the pool and paints the board before it first appears; the
+    // secondary windows follow its first frame.
     void Start();
 
-    TForm1& Form1() { return *form1_; }
-    TForm2& Form2() { return *Secondary().form2; }
-    TForm3& Form3() { return *Secondary().form3; }
-    TForm4& Form4() { return *Secondary().form4; }
-    TForm6& Form6() { return *Secondary().form6; }
-    TForm7& Form7() { return *Secondary().form7; }
+    ui::BoardWindow& BoardWindow() { return *board_; }
+    ui::ResultsWindow& ResultsWindow() { return *Secondary().results; }
+    ui::PhoneWindow& PhoneWindow() { return *Secondary().phone; }
+    ui::AudienceWindow& AudienceWindow() { return *Secondary().audience; }
+    ui::AboutWindow& AboutWindow() { return *Secondary().about; }
+    ui::WinWindow& WinWindow() { return *Secondary().win; }
     game::GameFlow& Flow() { return flow_; }
-    game::AudiencePoll& Audience() { return audience_; }
+    game::AudiencePoll& Poll() { return audience_; }
     quizdata::QuestionPool& Pool() { return pool_; }
     base::Random& Random() { return random_; }
     BoardPainter& Painter() { return painter_; }
 
     // The best-results button: shows the results window, then fills its rows from "results.txt" afresh.
-    void SpeedButton3Click();
+    void ShowBestResults();
     // The about button: shows the about window.
-    void SpeedButton4Click();
+    void ShowAbout();
 
     // game::Board
     void ShowQuestion(const quizdata::questions& q) override;
@@ -84,21 +80,22 @@ class Program : public game::Board, public game::Cues, public game::Windows, pub
     void ShowPhoneWindow() override;
     void SetPhoneAnswer(const std::string& letter) override;
     void ShowAudienceWindow() override;
-    void SetGauge(int n, int value) override;
+    void SetAudienceBar(int n, int value) override;
     // game::Clock
     game::GameTimer& Timer(game::TimerId id) override;
     void ReseedRandom() override;
 
   private:
-    class TimerAdapter;
     struct SecondaryWindows {
-        std::unique_ptr<TForm2> form2;
-        std::unique_ptr<TForm3> form3;
-        std::unique_ptr<TForm4> form4;
-        std::unique_ptr<TForm6> form6;
-        std::unique_ptr<TForm7> form7;
+        std::unique_ptr<ui::ResultsWindow> results;
+        std::unique_ptr<ui::PhoneWindow> phone;
+        std::unique_ptr<ui::AudienceWindow> audience;
+        std::unique_ptr<ui::AboutWindow> about;
+        std::unique_ptr<ui::WinWindow> win;
     };
-    void WireMainWindow();
+    void WireBoardWindow();
+    // The window's timer that plays the game's timer id.
+    ui::WindowTimer& WindowTimerOf(game::TimerId id);
     // The secondary windows, made and wired on first use.
     SecondaryWindows& Secondary();
     game::Host Host() { return {*this, *this, *this, *this}; }
@@ -106,9 +103,8 @@ class Program : public game::Board, public game::Cues, public game::Windows, pub
     quizdata::QuestionPool pool_;
     base::Random random_;
     BoardPainter painter_;
-    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<ui::BoardWindow> board_;
     SecondaryWindows secondary_;
-    std::array<std::unique_ptr<TimerAdapter>, game::TimerCount> timers_;
     game::GameFlow flow_;
     game::PhoneFriend phone_;
     game::AudiencePoll audience_;

@@ -7,12 +7,12 @@ target_include_directories(ui PUBLIC ${PROJECT_BINARY_DIR})
 target_sources(ui PRIVATE
     FormStyle.cpp
     LineLabel.cpp
-    Unit2.cpp
-    Unit6.cpp
-    Unit7.cpp
-    Unit1.cpp
-    Unit3.cpp
-    Unit4.cpp
+    ResultsWindow.cpp
+    AboutWindow.cpp
+    WinWindow.cpp
+    BoardWindow.cpp
+    PhoneWindow.cpp
+    AudienceWindow.cpp
     ImageView.cpp
     Program.cpp
 )

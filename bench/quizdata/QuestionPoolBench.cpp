@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a full 5000-question pool against the floor: a plain sequential read of the same file through a
 // buffer of the same size, in the same run. The ratio is printed as a counter of the load benchmark.
+//
+// Beside it, the reads of hostile files, each against the half second a window may freeze: the results window
+// filled from a "results.txt" with a name line of 512 MB and from a sparse one of 2 GB (both set aside), and
+// the start with a sparse "question.txt" or "number.txt" of 2 GB.
 #include "quizdata/QuestionPool.h"
+#include "quizdata/ResultsTable.h"
 #include "quizdata/TextFile.h"
 
 #include <benchmark/benchmark.h>
@@ -79,8 +84,92 @@ void BM_LoadQuestionPool(benchmark::State& state) {
     state.counters["ratio_to_plain_read"] = load / plain;
 }
 
+// A folder of its own for the hostile files, removed at the end of the benchmark.
+class HostileFolder {
+  public:
+    HostileFolder()
+        : dir_(std::filesystem::temp_directory_path() / ("korvelan-hostile-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(dir_);
+        std::filesystem::copy_file(PoolFolder() / "question.txt", dir_ / "question.txt");
+        std::ofstream(dir_ / "number.txt", std::ios::binary) << "0\r\n";
+        std::filesystem::current_path(dir_);
+    }
+    ~HostileFolder() {
+        std::filesystem::current_path(PoolFolder());
+        std::filesystem::remove_all(dir_);
+    }
+    HostileFolder(const HostileFolder&) = delete;
+    HostileFolder& operator=(const HostileFolder&) = delete;
+
+  private:
+    std::filesystem::path dir_;
+};
+
+// name: start, then nothing (sparse zero bytes) up to size bytes.
+void Sparse(const char* name, const std::string& start, std::int64_t size) {
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << start;
+    if (truncate(name, size) != 0) {
+        std::abort();
+    }
+}
+
+void RemoveSetAside() {
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+        if (e.path().filename().string().rfind("results.txt.damaged-", 0) == 0) {
+            std::filesystem::remove(e.path());
+        }
+    }
+}
+
+void ResultsWindow(benchmark::State& state, const std::string& start, std::int64_t size) {
+    HostileFolder folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Sparse("results.txt", start, size);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(quizdata::ReadResultsTable());
+        state.PauseTiming();
+        (void)quizdata::TakeResultsNotice();
+        RemoveSetAside();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ResultsWithANameOf512Megabytes(benchmark::State& state) {
+    ResultsWindow(state, "15\r\nana", std::int64_t{512} << 20);
+}
+
+void BM_ResultsSparseOf2Gigabytes(benchmark::State& state) {
+    ResultsWindow(state, "", std::int64_t{2} << 30);
+}
+
+void StartWith(benchmark::State& state, const char* name) {
+    HostileFolder folder;
+    Sparse(name, "", std::int64_t{2} << 30);
+    quizdata::QuestionPool pool;
+    for (auto _ : state) {
+        try {
+            pool.LoadQuestionPool();
+        } catch (const std::exception&) {
+            // What a file of nothing but zero bytes holds is no pool: the start reports it, promptly.
+        }
+    }
+}
+
+void BM_StartWithAQuestionFileSparseOf2Gigabytes(benchmark::State& state) {
+    StartWith(state, "question.txt");
+}
+
+void BM_StartWithARegisterSparseOf2Gigabytes(benchmark::State& state) {
+    StartWith(state, "number.txt");
+}
+
 } // namespace
 
 BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadQuestionPool)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResultsWithANameOf512Megabytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsSparseOf2Gigabytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartWithAQuestionFileSparseOf2Gigabytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartWithARegisterSparseOf2Gigabytes)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

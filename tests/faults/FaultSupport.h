@@ -25,8 +25,8 @@ namespace faulttest {
 using Observations = std::map<std::string, std::string>;
 
 // Every entry under the working directory as it stands: a file by its bytes and permission bits, a folder, a
-// link by its target, a pipe or socket by its kind. A file the process may not read is known by its size. Two
-// snapshots compare equal when nothing was changed.
+// link by its target, a pipe or socket by its kind. A file the process may not read, or one of more than
+// 16 MiB, is known by its size. Two snapshots compare equal when nothing was changed.
 inline std::map<std::string, std::string> Snapshot() {
     std::map<std::string, std::string> entries;
     std::error_code ec;
@@ -45,6 +45,12 @@ inline std::map<std::string, std::string> Snapshot() {
             entries[name] = "special, mode " + std::to_string(st.st_mode); // a pipe is never opened
         } else if (access(name.c_str(), R_OK) != 0) {
             entries[name] = "unreadable, " + std::to_string(st.st_size) + " bytes";
+        } else if (st.st_size > (16 << 20)) {
+            // A file of hundreds of megabytes (a row's own fault) by its size and its inode's times, not
+            // read.
+            entries[name] = "mode " + std::to_string(st.st_mode & 0777) + ": " + std::to_string(st.st_size) +
+                            " bytes, inode " + std::to_string(st.st_ino) + " changed at " +
+                            std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
         } else {
             entries[name] = "mode " + std::to_string(st.st_mode & 0777) + ": " + testsupport::ReadFile(name);
         }

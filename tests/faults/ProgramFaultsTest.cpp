@@ -11,13 +11,13 @@
 #include "platform/DisplayText.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Gauge.h"
-#include "quizdata/TextFile.h"
+#include "quizdata/WriteSteps.h"
+#include "ui/AudienceWindow.h"
 #include "ui/BoardGeometry.h"
+#include "ui/BoardWindow.h"
 #include "ui/FormStyle.h"
 #include "ui/Program.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit4.h"
+#include "ui/ResultsWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +35,17 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -122,10 +126,10 @@ class ProgramRun {
         });
         watcher_->start();
         program = std::make_unique<ui::Program>();
-        virtual_ = {{f1().Timer1, &game::GameFlow::Timer1Timer},
-                    {f1().Timer2, &game::GameFlow::Timer2Timer},
-                    {f1().Timer3, &game::GameFlow::Timer3Timer},
-                    {f1().Timer5, &game::GameFlow::Timer5Timer}};
+        virtual_ = {{boardWindow().rightBlinkTimer, &game::GameFlow::RightBlinkTick},
+                    {boardWindow().wrongBlinkTimer, &game::GameFlow::WrongBlinkTick},
+                    {boardWindow().suspenseTimer, &game::GameFlow::SuspenseOver},
+                    {boardWindow().nextQuestionTimer, &game::GameFlow::NextQuestionDue}};
     }
     // The windows go before the application, as at the end of the program's main.
     ~ProgramRun() {
@@ -144,7 +148,7 @@ class ProgramRun {
         return run;
     }
 
-    ui::TForm1& f1() { return program->Form1(); }
+    ui::BoardWindow& boardWindow() { return program->BoardWindow(); }
     game::GameState& state() { return program->Flow().State(); }
     int Correct() { return program->Flow().CurrentQuestionRecord().Correct; }
 
@@ -219,12 +223,12 @@ class ProgramRun {
     // call them, without turning the event loop.
     void PlayTo(int n) {
         while (state().Level < n) {
-            Click(f1().AnswerLabel(Correct()));
-            program->Flow().Timer3Timer();
+            Click(boardWindow().AnswerLabel(Correct()));
+            program->Flow().SuspenseOver();
             for (int tick = 0; tick < 10; ++tick) {
-                program->Flow().Timer1Timer();
+                program->Flow().RightBlinkTick();
             }
-            program->Flow().Timer5Timer();
+            program->Flow().NextQuestionDue();
         }
     }
 
@@ -238,7 +242,7 @@ class ProgramRun {
 
   private:
     struct VirtualTimer {
-        platform::GameTimer* timer;
+        ui::WindowTimer* timer;
         void (game::GameFlow::*handler)();
         int interval = 0;
         bool running = false;
@@ -427,8 +431,9 @@ std::vector<StartRow> StartRows() {
              Mode("number.txt", fs::perms::owner_read | fs::perms::others_read);
          },
          "File access denied.", all, "37", "", "", nullptr, "File access denied.", unlink},
-        {"RegisterDiskFullWhenWritten", [] {}, "", all, "3", "2,5,41", "", [] { DiskFull("number.txt"); },
-         "Disk full.", unlink},
+        // A device is no register: it is refused (a full disk is met on a full file system, faults_tests).
+        {"RegisterIsADeviceWhenWritten", [] {}, "", all, "3", "2,5,41", "", [] { DiskFull("number.txt"); },
+         "File access denied.", unlink},
         {"RegisterTruncatedInALine", [] { WriteFile("number.txt", "3\r\n2\r\n4"); }, "", all, "3", "2,4", ""},
         {"RegisterCountPromisesMoreLines", [] { WriteFile("number.txt", "9\r\n2\r\n5\r\n"); }, "", all, "9",
          "2,5", ""},
@@ -511,35 +516,38 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
         observed["changedByStart"] = Changed(before, Snapshot());
 
         // The next events: a new game, then the list of the best results.
-        run.Click(run.f1().SpeedButton1);
+        const auto beforeGame = Snapshot();
+        run.Click(run.boardWindow().newGameButton);
         run.Settle(200);
         observed["newGameBox"] = run.TakeBoxes();
+        observed["changedByNewGame"] = Changed(beforeGame, Snapshot());
         observed["level"] = std::to_string(run.state().Level);
-        observed["questionShown"] = run.f1().RichEdit1()->toPlainText().isEmpty() ? "no" : "yes";
-        observed["questionBoxChars"] = std::to_string(run.f1().RichEdit1()->toPlainText().size());
-        run.Click(run.f1().SpeedButton3);
+        observed["questionShown"] = run.boardWindow().QuestionBox()->toPlainText().isEmpty() ? "no" : "yes";
+        observed["questionBoxChars"] = std::to_string(run.boardWindow().QuestionBox()->toPlainText().size());
+        run.Click(run.boardWindow().bestResultsButton);
         run.Settle(200);
         observed["resultsBox"] = run.TakeBoxes();
-        observed["resultsRow0"] = run.program->Form2().Row(0);
+        observed["resultsRow0"] = run.program->ResultsWindow().Row(0);
 
         if (row.beforeClose) {
             row.beforeClose();
         }
         const auto beforeClose = Snapshot();
-        run.f1().close();
+        run.boardWindow().close();
         run.Settle(300);
         observed["closeBox"] = run.TakeBoxes();
-        observed["openAfterClose"] = run.f1().isVisible() ? "yes" : "no";
-        observed["changedByFailedClose"] = run.f1().isVisible() ? Changed(beforeClose, Snapshot()) : "";
-        if (run.f1().isVisible() && row.repair) {
+        observed["openAfterClose"] = run.boardWindow().isVisible() ? "yes" : "no";
+        observed["changedByFailedClose"] =
+            run.boardWindow().isVisible() ? Changed(beforeClose, Snapshot()) : "";
+        if (run.boardWindow().isVisible() && row.repair) {
             row.repair();
-            run.f1().close();
+            run.boardWindow().close();
             run.Settle(300);
             observed["boxAfterRepair"] = run.TakeBoxes();
-            observed["openAfterRepair"] = run.f1().isVisible() ? "yes" : "no";
+            observed["openAfterRepair"] = run.boardWindow().isVisible() ? "yes" : "no";
         }
-        if (!run.f1().isVisible()) {
-            observed["changedByClose"] = Changed(beforeClose, Snapshot());
+        if (!run.boardWindow().isVisible()) {
+            observed["changedByGameAndClose"] = Changed(beforeGame, Snapshot());
             observed["saved"] = row.savedAs.empty() ? "" : ReadFile(row.savedAs);
             observed["expectedSave"] = [&] {
                 if (row.savedAs.empty()) {
@@ -583,8 +591,12 @@ TEST_P(StartFaults, PlayerSeesTheCodeTableTextAndTheProgramGoesOn) {
     } else {
         EXPECT_EQ(Seen(seen, "openAfterClose"), "no");
     }
-    // The close writes the register's one entry, whole, and leaves nothing else behind.
-    EXPECT_EQ(Seen(seen, "changedByClose"), row.savedAs);
+    // The new game's draw writes the register at once, wherever it can be written at all: a fault made later
+    // meets only the close. The game and the close write the register's one entry, whole, and leave nothing
+    // else behind.
+    const bool drawSaves = !row.savedAs.empty() && (row.closeBox.empty() || row.beforeClose != nullptr);
+    EXPECT_EQ(Seen(seen, "changedByNewGame"), drawSaves ? row.savedAs : "");
+    EXPECT_EQ(Seen(seen, "changedByGameAndClose"), row.savedAs);
     EXPECT_EQ(Seen(seen, "saved"), Seen(seen, "expectedSave"));
     if (row.questionBoxChars >= 0) {
         EXPECT_EQ(Seen(seen, "questionBoxChars"), std::to_string(row.questionBoxChars));
@@ -597,6 +609,151 @@ INSTANTIATE_TEST_SUITE_P(Rows, StartFaults, testing::ValuesIn(StartRows()),
                          [](const testing::TestParamInfo<StartRow>& paramInfo) {
                              return paramInfo.param.name;
                          });
+
+// ---------------------------------------------------------------------------------------------------------
+// Ends of a run without the main window's close: a logout or a closed terminal (SIGHUP), a kill (SIGTERM),
+// Ctrl+C (SIGINT). The program plays in a child process of an unprivileged user and is ended by the signal,
+// with no handler of its own; the question it drew is marked on the disk all the same. So are those of two
+// copies playing on one folder at once.
+
+// Runs the program in a child process of an unprivileged user: play(run) reports a line to the test, then the
+// program turns its event loop until a signal ends it, or ends by itself when play returns false.
+struct PlayingCopy {
+    pid_t pid = -1;
+    int report = -1; // the child's lines
+
+    explicit PlayingCopy(const std::function<std::string(ProgramRun&, bool&)>& play) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+                _exit(254);
+            }
+            Observations seen;
+            auto run = ProgramRun::Make(seen);
+            bool goOn = true;
+            const std::string line = Seen(seen, "cleanup") + "\t" + play(*run, goOn) + "\n";
+            (void)!write(fds[1], line.data(), line.size());
+            while (goOn) {
+                run->Settle(100); // playing on until the signal ends it
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        report = fds[0];
+    }
+
+    // The child's report (waits for it, or for the child's end): the runtime folder it made is removed.
+    std::string Report() {
+        std::string text;
+        char buffer[256];
+        for (ssize_t got;
+             text.find('\n') == std::string::npos && (got = read(report, buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+        const std::size_t tab = text.find('\t');
+        if (tab == std::string::npos) {
+            return "<no report>";
+        }
+        std::error_code ec;
+        fs::remove_all(text.substr(0, tab), ec);
+        return text.substr(tab + 1, text.find('\n') - tab - 1);
+    }
+
+    // How the child ended.
+    int Wait() {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(report);
+        return status;
+    }
+};
+
+// The bank indices in a text of numbers separated by blanks.
+std::vector<int> Numbers(const std::string& text) {
+    std::vector<int> numbers;
+    std::istringstream in(text);
+    for (int n; in >> n;) {
+        numbers.push_back(n);
+    }
+    return numbers;
+}
+
+class EndedBySignal : public testing::TestWithParam<int> {
+  protected:
+    testsupport::WorkingDirectory dir;
+};
+
+TEST_P(EndedBySignal, KeepsTheDrawnQuestionsMarked) {
+    const int signal = GetParam();
+    WriteGameFolder();
+    OpenToAll();
+    PlayingCopy copy([](ProgramRun& run, bool&) {
+        run.program->Start();
+        run.Settle(200);
+        run.Click(run.boardWindow().newGameButton);
+        const int first = run.state().CurrentQuestion;
+        run.PlayTo(2); // and the next question drawn, in the middle of a game
+        return std::to_string(first) + " " + std::to_string(run.state().CurrentQuestion);
+    });
+    const std::vector<int> drawn = Numbers(copy.Report());
+    ASSERT_EQ(drawn.size(), 2u);
+    kill(copy.pid, signal);
+    const int status = copy.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+    std::vector<int> marks = {2, 5, 41, drawn[0], drawn[1]};
+    std::sort(marks.begin(), marks.end());
+    EXPECT_EQ(ReadFile("number.txt"), testsupport::RegisterText(5, marks));
+    EXPECT_EQ(ReadFile("results.txt"), Results());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const testing::TestParamInfo<int>& paramInfo) {
+                             return std::string(sigabbrev_np(paramInfo.param));
+                         });
+
+// Two copies started on one folder play a game each and close, one after the other: the copy that closes last
+// keeps the other's marks, and neither asks a question the other asked.
+TEST(TwoCopies, EachPlayingAGameKeepEveryMark) {
+    testsupport::WorkingDirectory dir;
+    WriteGameFolder();
+    OpenToAll();
+    auto play = [](ProgramRun& run, bool& goOn) {
+        run.program->Start();
+        run.Settle(200);
+        run.Click(run.boardWindow().newGameButton);
+        std::string drawn = std::to_string(run.state().CurrentQuestion);
+        for (int n = 2; n <= 7; ++n) {
+            run.PlayTo(n);
+            drawn += " " + std::to_string(run.state().CurrentQuestion);
+        }
+        run.boardWindow().close();
+        run.Settle(200);
+        goOn = false;
+        return drawn + (run.boardWindow().isVisible() ? " still open" : "");
+    };
+    PlayingCopy a(play);
+    PlayingCopy b(play);
+    const std::string reportA = a.Report();
+    const std::string reportB = b.Report();
+    EXPECT_EQ(a.Wait(), 0);
+    EXPECT_EQ(b.Wait(), 0);
+    std::vector<int> marks = {2, 5, 41};
+    for (const std::string& report : {reportA, reportB}) {
+        const std::vector<int> drawn = Numbers(report);
+        ASSERT_EQ(drawn.size(), 7u) << report;
+        marks.insert(marks.end(), drawn.begin(), drawn.end());
+    }
+    std::sort(marks.begin(), marks.end());
+    // Drawn at the same moment, both copies may ask one question: it is marked once, counted twice.
+    const int count = static_cast<int>(marks.size());
+    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+    EXPECT_EQ(ReadFile("number.txt"), testsupport::RegisterText(count, marks));
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // A read-only folder: the register can never be saved there. The first failed close keeps the window open
@@ -619,18 +776,18 @@ TEST_F(ReadOnlyFolder, SecondFailedCloseAsksToQuitWithoutSavingStayingByDefault)
         const auto before = Snapshot();
         run.program->Start();
         run.Settle(200);
-        run.Click(run.f1().SpeedButton1); // this run asks a question of its own
+        run.Click(run.boardWindow().newGameButton); // this run asks a question of its own
         run.Settle(100);
         observed["start"] = run.TakeBoxes();
         for (const char* close : {"first", "second", "third"}) {
             if (std::string(close) == "third") {
                 run.confirmAnswer = "quit";
             }
-            run.f1().close();
+            run.boardWindow().close();
             run.Settle(300);
             observed[std::string(close) + " boxes"] = run.TakeBoxes();
             observed[std::string(close) + " prompts"] = Join(run.confirms);
-            observed[std::string(close) + " open"] = run.f1().isVisible() ? "yes" : "no";
+            observed[std::string(close) + " open"] = run.boardWindow().isVisible() ? "yes" : "no";
             run.confirms.clear();
         }
         observed["changed"] = Changed(before, Snapshot());
@@ -738,36 +895,37 @@ std::string Outcome(ProgramRun& run, const Cue& cue) {
     const std::string file = cue.file;
     auto& s = run.state();
     if (file == "p.wav" || file == "y.wav" || file == "y2.wav") {
-        run.Click(run.f1().AnswerLabel(run.Correct()));
+        run.Click(run.boardWindow().AnswerLabel(run.Correct()));
         run.RunTimers([&] { return s.Level == cue.level + 1; });
         run.Settle(200);
         return "level " + std::to_string(s.Level);
     }
     if (file == "g2.wav" || file == "g.wav") {
-        run.Click(run.f1().AnswerLabel(run.Correct() % 4 + 1));
-        run.RunTimers([&] { return !s.AudienceAvailable && !run.f1().Timer2->Enabled(); });
+        run.Click(run.boardWindow().AnswerLabel(run.Correct() % 4 + 1));
+        run.RunTimers([&] { return !s.AudienceAvailable && !run.boardWindow().wrongBlinkTimer->Enabled(); });
         run.Settle(200);
-        const bool over = !s.FiftyFiftyAvailable && !s.PhoneAvailable && !run.f1().SpeedButton2->isEnabled();
+        const bool over =
+            !s.FiftyFiftyAvailable && !s.PhoneAvailable && !run.boardWindow().takeMoneyButton->isEnabled();
         return over ? "lost at " + std::to_string(s.Level) : "not over";
     }
     if (file == "5050.wav") {
-        run.Click(run.f1().Image11);
+        run.Click(run.boardWindow().LifelineIcon(game::Lifeline::FiftyFifty));
         run.Settle(200);
-        run.Click(run.f1().Image11);
+        run.Click(run.boardWindow().LifelineIcon(game::Lifeline::FiftyFifty));
         run.Settle(200);
         int shown = 0;
         for (int n = 1; n <= 4; ++n) {
-            shown += run.f1().AnswerCaption(n).empty() ? 0 : 1;
+            shown += run.boardWindow().AnswerCaption(n).empty() ? 0 : 1;
         }
         return std::string(s.FiftyFiftyAvailable ? "50:50 unused" : "50:50 used") + ", " +
                std::to_string(shown) + " answers";
     }
-    run.Click(run.f1().Image14);
+    run.Click(run.boardWindow().LifelineIcon(game::Lifeline::Audience));
     run.WaitUntil([&] { return !run.boxes.empty(); }, 30000);
     run.Settle(200);
     std::string bars = "bars";
     for (int n = 1; n <= 4; ++n) {
-        bars += " " + std::to_string(run.program->Form4().GaugeFor(n)->Progress());
+        bars += " " + std::to_string(run.program->AudienceWindow().Bar(n)->Progress());
     }
     return bars;
 }
@@ -789,7 +947,7 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
         run.Settle(200);
         // The rows are about the reports and what the game does after them, not about the timers' periods.
         run.VirtualTimers();
-        run.Click(run.f1().SpeedButton1);
+        run.Click(run.boardWindow().newGameButton);
         run.PlayTo(cue.level);
         run.Settle(100);
         observed["before"] = run.TakeBoxes();
@@ -802,11 +960,11 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
         observed["box"] = run.boxes.empty() ? "" : run.boxes.front();
         run.boxes.clear();
         // The next event: a new game starts as ever.
-        run.Click(run.f1().SpeedButton1);
+        run.Click(run.boardWindow().newGameButton);
         run.Settle(200);
         observed["newGame"] =
             "level " + std::to_string(run.state().Level) +
-            (run.f1().RichEdit1()->toPlainText().isEmpty() ? ", no question" : ", question shown");
+            (run.boardWindow().QuestionBox()->toPlainText().isEmpty() ? ", no question" : ", question shown");
         observed["newGameBox"] = run.TakeBoxes();
         observed["changed"] = Changed(files, Snapshot());
     });
@@ -822,7 +980,8 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
     EXPECT_EQ(Seen(seen, "outcome"), cue.outcome);
     EXPECT_EQ(Seen(seen, "newGame"), "level 1, question shown");
     EXPECT_EQ(Seen(seen, "newGameBox"), "");
-    EXPECT_EQ(Seen(seen, "changed"), "");
+    // No file but the register, which every draw saves.
+    EXPECT_EQ(Seen(seen, "changed"), "number.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CueFaults,

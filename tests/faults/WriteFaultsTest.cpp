@@ -9,7 +9,7 @@
 #include "platform/ErrorDisplay.h"
 #include "quizdata/QuestionPool.h"
 #include "quizdata/ResultsTable.h"
-#include "quizdata/TextFile.h"
+#include "quizdata/WriteSteps.h"
 
 #include <gtest/gtest.h>
 

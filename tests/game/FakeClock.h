@@ -39,7 +39,7 @@ class FakeClock : public game::Clock {
     static std::size_t Slot(game::TimerId id) { return static_cast<std::size_t>(id); }
     static const char* TimerName(game::TimerId id) {
         static constexpr std::array<const char*, game::TimerCount> names{
-            "Timer1", "Timer2", "Timer3", "Timer4", "Timer5", "AudienceTimer1"};
+            "RightBlink", "WrongBlink", "Suspense", "Repaint", "NextQuestion", "AudienceBars"};
         return names[Slot(id)];
     }
 

@@ -52,17 +52,17 @@ class FakeWindows : public game::Windows {
             onPhoneActivated();
         }
     }
-    void SetPhoneAnswer(const std::string& letter) override { phoneLabel3 = letter; }
+    void SetPhoneAnswer(const std::string& letter) override { phoneAnswer = letter; }
     void ShowAudienceWindow() override {
         ++audienceShows;
         if (onAudienceActivated) {
             onAudienceActivated();
         }
     }
-    void SetGauge(int n, int value) override { gauges.at(static_cast<std::size_t>(n - 1)) = value; }
+    void SetAudienceBar(int n, int value) override { bars.at(static_cast<std::size_t>(n - 1)) = value; }
 
-    std::string phoneLabel3 = "0";
-    std::array<int, 4> gauges{};
+    std::string phoneAnswer = "0";
+    std::array<int, 4> bars{};
     std::deque<std::string> names;
     std::function<void()> duringPrompt;
     std::function<void()> onPhoneActivated;

@@ -41,10 +41,10 @@ TEST_F(GameFlowTest, FailedLoadLeavesTheBoardUnpainted) {
 }
 
 TEST_F(GameFlowTest, ClosingTheWinWindowClosesTheMainWindowWhichSavesTheRegister) {
-    windows.onCloseMainWindow = [this] { flow.FormClose(); };
+    windows.onCloseMainWindow = [this] { flow.Closing(); };
     game::WinWindowLogic win(windows);
     PlayTo(3);
-    win.FormClose();
+    win.Closing();
     EXPECT_EQ(windows.mainCloseRequests, 1);
     // Questions 1 to 3 were drawn, so three bank indices are marked.
     const std::string saved = testsupport::ReadFile("number.txt");
@@ -54,13 +54,13 @@ TEST_F(GameFlowTest, ClosingTheWinWindowClosesTheMainWindowWhichSavesTheRegister
 TEST_F(GameFlowTest, TheSecondFailedCloseAsksWhetherToQuitWithoutSaving) {
     Start();
     // Each failed close in turn: whether the player is asked, and what the window does for each answer.
-    EXPECT_FALSE(flow.FormCloseFailed()); // the first only keeps the window open
+    EXPECT_FALSE(flow.CloseFailed()); // the first only keeps the window open
     EXPECT_EQ(windows.quitPrompts, 0);
     windows.quitWithoutSaving = false;
-    EXPECT_FALSE(flow.FormCloseFailed()); // asked; the player stays
+    EXPECT_FALSE(flow.CloseFailed()); // asked; the player stays
     EXPECT_EQ(windows.quitPrompts, 1);
     windows.quitWithoutSaving = true;
-    EXPECT_TRUE(flow.FormCloseFailed()); // asked again; the player quits
+    EXPECT_TRUE(flow.CloseFailed()); // asked again; the player quits
     EXPECT_EQ(windows.quitPrompts, 2);
 }
 
@@ -176,7 +176,7 @@ TEST_P(LostGame, EndsAtTheFallbackLevel) {
     EXPECT_EQ(windows.prompts, c.result ? 1 : 0);
     if (c.result) {
         EXPECT_EQ(levelDuringPrompt, c.level);
-        EXPECT_EQ(board.litBand, c.level) << "Timer4 lights the kept band during the prompt";
+        EXPECT_EQ(board.litBand, c.level) << "the repaint lights the kept band during the prompt";
         EXPECT_EQ(RecordedResults(), std::vector<Result>{*c.result});
     } else {
         EXPECT_TRUE(RecordedResults().empty());
@@ -187,7 +187,7 @@ TEST_P(LostGame, EndsAtTheFallbackLevel) {
         EXPECT_FALSE(board.HandCursor(icon));
     }
     EXPECT_FALSE(S().FiftyFiftyAvailable || S().PhoneAvailable || S().AudienceAvailable);
-    EXPECT_FALSE(timers.Runs(TimerId::Timer2));
+    EXPECT_FALSE(timers.Runs(TimerId::WrongBlink));
     EXPECT_EQ(S().SelectedAnswer, correct);
     // What stays on the board: the question, its answers, the wrong choice chosen, the right one lit at tick
     // ten.
@@ -248,7 +248,7 @@ TEST_P(TakeMoney, RecordsTheLevelKeptAndEndsTheGame) {
     windows.names = {"Nino"};
     windows.duringPrompt = [this] { Advance(2000); }; // nothing pending may run inside the prompt
     const int winShows = windows.winShows;
-    flow.SpeedButton2Click();
+    flow.TakeMoney();
 
     EXPECT_EQ(windows.prompts, 1);
     const std::vector<Result> expected =
@@ -269,8 +269,8 @@ TEST_P(TakeMoney, RecordsTheLevelKeptAndEndsTheGame) {
         EXPECT_FALSE(board.HandCursor(icon));
     }
     EXPECT_FALSE(S().FiftyFiftyAvailable || S().PhoneAvailable || S().AudienceAvailable);
-    for (const auto id :
-         {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3, TimerId::Timer4, TimerId::Timer5}) {
+    for (const auto id : {TimerId::RightBlink, TimerId::WrongBlink, TimerId::Suspense, TimerId::Repaint,
+                          TimerId::NextQuestion}) {
         EXPECT_FALSE(timers.Runs(id));
     }
     // Nothing pending comes back: no verdict, blink, next question, win window or second prompt.
@@ -282,7 +282,7 @@ TEST_P(TakeMoney, RecordsTheLevelKeptAndEndsTheGame) {
     EXPECT_EQ(S().Level, level);
     EXPECT_EQ(board.litBand, 0);
     // A click on the disabled button is not delivered.
-    flow.SpeedButton2Click();
+    flow.TakeMoney();
     EXPECT_EQ(windows.prompts, 1);
 }
 
@@ -331,9 +331,9 @@ TEST_F(GameFlowTest, AWrongVerdictTakesAwayTheMoneyAtOnce) {
         }
         Advance(1);
         EXPECT_FALSE(board.takeMoneyEnabled) << question;
-        flow.SpeedButton2Click();
+        flow.TakeMoney();
         Advance(80);
-        flow.SpeedButton2Click();
+        flow.TakeMoney();
         EXPECT_EQ(flow.CurrentPhase(), Phase::WrongBlink) << question;
         Advance(9 * 80);
         EXPECT_EQ(flow.CurrentPhase(), Phase::Lost) << question;
@@ -350,7 +350,7 @@ TEST_F(GameFlowTest, ABlinkCutOffLeavesNoHalfPhaseBehind) {
         Advance(2 * 80); // three ticks: an odd number
         ASSERT_EQ(S().BlinkPhase, 1);
         if (byTakingTheMoney) {
-            flow.SpeedButton2Click();
+            flow.TakeMoney();
         }
         NewGame();
         EXPECT_EQ(S().BlinkPhase, 0) << byTakingTheMoney;
@@ -366,17 +366,17 @@ TEST_F(GameFlowTest, ABlinkCutOffLeavesNoHalfPhaseBehind) {
 // An audience poll taken less than a second before a new game does not fill the new game's bars.
 TEST_F(GameFlowTest, APollJustBeforeANewGameStaysWithTheOldGame) {
     PlayTo(2);
-    flow.Image14Click();
+    flow.UseLifeline(game::Lifeline::Audience);
     ASSERT_EQ(windows.audienceShows, 1);
     Advance(500);
     NewGame();
     Advance(2000);
-    EXPECT_EQ(windows.gauges, (std::array<int, 4>{}));
+    EXPECT_EQ(windows.bars, (std::array<int, 4>{}));
     EXPECT_TRUE(cues.audienceSounds.empty());
     // A poll of the new game fills its bars as usual.
-    flow.Image14Click();
+    flow.UseLifeline(game::Lifeline::Audience);
     Advance(1000);
-    EXPECT_EQ(windows.gauges[0] + windows.gauges[1] + windows.gauges[2] + windows.gauges[3], 100);
+    EXPECT_EQ(windows.bars[0] + windows.bars[1] + windows.bars[2] + windows.bars[3], 100);
 }
 
 struct PromptCase {
@@ -395,7 +395,7 @@ TEST_P(NamePrompt, CancelRecordsNameAndEmptiedRecordsNothing) {
         windows.names = {*c.typed};
     }
     if (c.takeMoney) {
-        flow.SpeedButton2Click();
+        flow.TakeMoney();
     } else {
         AnswerWrong();
     }
@@ -424,16 +424,16 @@ using RefusedChoice = PhaseTest;
 TEST_P(RefusedChoice, ChangesNothing) {
     Enter(GetParam(), 6);
     const auto before = S();
-    const bool suspense = timers.Runs(TimerId::Timer3);
-    const auto due = timers.FakeTimer(TimerId::Timer3).Due();
+    const bool suspense = timers.Runs(TimerId::Suspense);
+    const auto due = timers.FakeTimer(TimerId::Suspense).Due();
     const std::size_t mark = log.Mark();
     for (int k = 1; k <= 4; ++k) {
         Choose(k);
     }
     EXPECT_TRUE(log.CallsSince(mark).empty()) << log.CallsSince(mark)[0].what;
     EXPECT_EQ(S().SelectedAnswer, before.SelectedAnswer);
-    EXPECT_EQ(timers.Runs(TimerId::Timer3), suspense);
-    EXPECT_EQ(timers.FakeTimer(TimerId::Timer3).Due(), due);
+    EXPECT_EQ(timers.Runs(TimerId::Suspense), suspense);
+    EXPECT_EQ(timers.FakeTimer(TimerId::Suspense).Due(), due);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, RefusedChoice,
@@ -447,23 +447,23 @@ INSTANTIATE_TEST_SUITE_P(Phases, RefusedChoice,
 TEST_F(GameFlowTest, AChoiceReadiesTheCuesForTheReveal) {
     PlayTo(1);
     const int readied = cues.readied;
-    flow.Label2MouseDown();
+    flow.ChooseAnswer(2);
     EXPECT_EQ(cues.readied, readied + 1);
     EXPECT_TRUE(cues.mainSounds.empty());
     Advance(1500 + 80);
     EXPECT_EQ(cues.mainSounds.size(), 1u);
     // A choice that the game refuses readies nothing.
-    flow.Label3MouseDown();
+    flow.ChooseAnswer(3);
     EXPECT_EQ(cues.readied, readied + 1);
 }
 
 TEST_F(GameFlowTest, ChoiceWhileWaitingStartsTheSuspense) {
     PlayTo(6);
     cues.mainSounds.clear();
-    flow.Label3MouseDown();
+    flow.ChooseAnswer(3);
     EXPECT_EQ(S().SelectedAnswer, 3);
     EXPECT_EQ(board.Panel(3), PanelLook::PanelChosen);
-    EXPECT_TRUE(timers.Runs(TimerId::Timer3));
+    EXPECT_TRUE(timers.Runs(TimerId::Suspense));
     EXPECT_EQ(cues.mainSounds, std::vector<std::string>{game::kSuspenseCue});
 }
 
@@ -483,10 +483,11 @@ TEST_P(NewGameIn, StartsAFreshGameThatNothingOldReaches) {
     EXPECT_EQ(S().BlinkTicks, 0);
     EXPECT_EQ(S().BlinkPhase, 0);
     EXPECT_TRUE(S().GameStarted);
-    for (const auto id : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3, TimerId::Timer5}) {
+    for (const auto id :
+         {TimerId::RightBlink, TimerId::WrongBlink, TimerId::Suspense, TimerId::NextQuestion}) {
         EXPECT_FALSE(timers.Runs(id));
     }
-    EXPECT_TRUE(timers.Runs(TimerId::Timer4));
+    EXPECT_TRUE(timers.Runs(TimerId::Repaint));
     EXPECT_TRUE(board.labelsVisible);
     EXPECT_FALSE(board.takeMoneyEnabled);
     EXPECT_EQ(board.litBand, 1);
@@ -572,7 +573,7 @@ TEST_F(GameFlowTest, FailedSuspenseCueLeavesTheChoiceUnderWay) {
     PlayTo(5);
     cues.failingCues = {game::kSuspenseCue};
     EXPECT_THROW(Choose(Correct()), CueError);
-    EXPECT_TRUE(timers.Runs(TimerId::Timer3));
+    EXPECT_TRUE(timers.Runs(TimerId::Suspense));
     Advance(1580 + 720);
     EXPECT_EQ(S().Level, 6);
 }
@@ -587,10 +588,10 @@ TEST_F(GameFlowTest, FailedRecordLeavesTheLifelinesAndAsksNoSecondName) {
     EXPECT_FALSE(board.takeMoneyEnabled) << "taken away at the wrong verdict";
     EXPECT_TRUE(S().FiftyFiftyAvailable && S().PhoneAvailable && S().AudienceAvailable);
     EXPECT_FALSE(board.Crossed(Lifeline::FiftyFifty));
-    EXPECT_FALSE(timers.Runs(TimerId::Timer2));
+    EXPECT_FALSE(timers.Runs(TimerId::WrongBlink));
 
     // The lost game offers no second way to a name: the money cannot be taken after the wrong verdict.
-    flow.SpeedButton2Click();
+    flow.TakeMoney();
     EXPECT_EQ(windows.prompts, 1);
     EXPECT_FALSE(std::filesystem::exists("results.txt"));
     EXPECT_EQ(flow.CurrentPhase(), Phase::Lost);
@@ -599,7 +600,7 @@ TEST_F(GameFlowTest, FailedRecordLeavesTheLifelinesAndAsksNoSecondName) {
 TEST_F(GameFlowTest, FailedRecordOnTakingTheMoneyLeavesTheGameAsItWas) {
     PlayTo(7);
     std::filesystem::remove("results.txt");
-    EXPECT_THROW(flow.SpeedButton2Click(), quizdata::FileError);
+    EXPECT_THROW(flow.TakeMoney(), quizdata::FileError);
     EXPECT_EQ(S().SelectedAnswer, 0);
     EXPECT_TRUE(board.labelsVisible);
     EXPECT_EQ(board.questionText, "Q" + std::to_string(S().CurrentQuestion));
@@ -618,8 +619,8 @@ TEST_F(GameFlowTest, UnanswerableQuestionEndsTheGameAsLost) {
     EXPECT_EQ(S().Level, 10);
     EXPECT_NE(S().SelectedAnswer, 0);
     Choose(1);
-    EXPECT_FALSE(timers.Runs(TimerId::Timer3));
-    flow.SpeedButton2Click(); // disabled after the loss
+    EXPECT_FALSE(timers.Runs(TimerId::Suspense));
+    flow.TakeMoney(); // disabled after the loss
     EXPECT_EQ(windows.prompts, 1);
     EXPECT_EQ(RecordedResults(), (std::vector<Result>{{10, "Nino"}}));
 }
@@ -637,7 +638,7 @@ TEST_F(GameFlowTest, FailedRecordDuringThePendingStepsLetsTheGameGoOn) {
         Advance(c.wait);
         std::filesystem::rename("results.txt", "results.away");
         windows.names = {"Nino"};
-        EXPECT_THROW(flow.SpeedButton2Click(), quizdata::FileError) << c.phase;
+        EXPECT_THROW(flow.TakeMoney(), quizdata::FileError) << c.phase;
         std::filesystem::rename("results.away", "results.txt");
         // What was pending runs again: question 4 is judged right and question 5 arrives.
         Advance(1580 + 3500 + 100);
@@ -646,7 +647,7 @@ TEST_F(GameFlowTest, FailedRecordDuringThePendingStepsLetsTheGameGoOn) {
         // Taking the money now asks for the name again and records it.
         const int promptsBefore = windows.prompts;
         windows.names = {"Nino"};
-        flow.SpeedButton2Click();
+        flow.TakeMoney();
         EXPECT_EQ(windows.prompts, promptsBefore + 1) << c.phase;
         ASSERT_FALSE(RecordedResults().empty()) << c.phase;
         EXPECT_EQ(RecordedResults().front(), (Result{4, "Nino"})) << c.phase;

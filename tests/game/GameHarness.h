@@ -89,14 +89,14 @@ class GameHarness : public ::testing::Test {
         testsupport::WriteFile("number.txt", "0\r\n");
         testsupport::WriteFile("results.txt", FreshResults());
         using game::TimerId;
-        timers.FakeTimer(TimerId::Timer1).handler = [this] { flow.Timer1Timer(); };
-        timers.FakeTimer(TimerId::Timer2).handler = [this] { flow.Timer2Timer(); };
-        timers.FakeTimer(TimerId::Timer3).handler = [this] { flow.Timer3Timer(); };
-        timers.FakeTimer(TimerId::Timer4).handler = [this] { flow.Timer4Timer(); };
-        timers.FakeTimer(TimerId::Timer5).handler = [this] { flow.Timer5Timer(); };
-        timers.FakeTimer(TimerId::AudienceTimer1).handler = [this] { poll.Timer1Timer(); };
-        windows.onPhoneActivated = [this] { phone.FormActivate(); };
-        windows.onAudienceActivated = [this] { poll.FormActivate(); };
+        timers.FakeTimer(TimerId::RightBlink).handler = [this] { flow.RightBlinkTick(); };
+        timers.FakeTimer(TimerId::WrongBlink).handler = [this] { flow.WrongBlinkTick(); };
+        timers.FakeTimer(TimerId::Suspense).handler = [this] { flow.SuspenseOver(); };
+        timers.FakeTimer(TimerId::Repaint).handler = [this] { flow.Repaint(); };
+        timers.FakeTimer(TimerId::NextQuestion).handler = [this] { flow.NextQuestionDue(); };
+        timers.FakeTimer(TimerId::AudienceBars).handler = [this] { poll.BarsDue(); };
+        windows.onPhoneActivated = [this] { phone.WindowActivated(); };
+        windows.onAudienceActivated = [this] { poll.WindowActivated(); };
     }
 
     const game::GameState& S() const { return flow.State(); }
@@ -107,24 +107,9 @@ class GameHarness : public ::testing::Test {
         return bankIndex <= kTier1 ? 1 : bankIndex <= kTier1 + kTier2 ? 2 : 3;
     }
 
-    void Start() { flow.FormShow(); }
-    void NewGame() { flow.SpeedButton1Click(); }
-    void Choose(int k) {
-        switch (k) {
-        case 1:
-            flow.Label1MouseDown();
-            break;
-        case 2:
-            flow.Label2MouseDown();
-            break;
-        case 3:
-            flow.Label3MouseDown();
-            break;
-        default:
-            flow.Label8MouseDown();
-            break;
-        }
-    }
+    void Start() { flow.BoardShown(); }
+    void NewGame() { flow.NewGame(); }
+    void Choose(int k) { flow.ChooseAnswer(k); }
     void Advance(std::int64_t ms) { clock.AdvanceBy(ms); }
 
     // From a question waiting for its answer: the suspense and the first blink tick.
@@ -183,7 +168,7 @@ class GameHarness : public ::testing::Test {
             AnswerWrong();
             break;
         case Phase::MoneyTaken:
-            flow.SpeedButton2Click();
+            flow.TakeMoney();
             break;
         case Phase::Won:
             ChooseAndReveal(Correct());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 
 namespace gametest {
@@ -53,20 +54,20 @@ TEST_P(WhenALifelineActs, FollowsThePhase) {
     Enter(c.phase, 6);
     const auto captions = board.captions;
     const int reseeds = timers.reseeds;
-    windows.gauges = {5, 5, 5, 5};
+    windows.bars = {5, 5, 5, 5};
     Lifeline icon{};
     switch (c.lifeline) {
     case Lifeline::FiftyFifty:
         icon = Lifeline::FiftyFifty;
-        flow.Image11Click();
+        flow.UseLifeline(game::Lifeline::FiftyFifty);
         break;
     case Lifeline::Phone:
         icon = Lifeline::Phone;
-        flow.Image13Click();
+        flow.UseLifeline(game::Lifeline::Phone);
         break;
     case Lifeline::Audience:
         icon = Lifeline::Audience;
-        flow.Image14Click();
+        flow.UseLifeline(game::Lifeline::Audience);
         break;
     }
     const bool available = c.lifeline == Lifeline::FiftyFifty ? S().FiftyFiftyAvailable
@@ -97,7 +98,7 @@ TEST_P(WhenALifelineActs, FollowsThePhase) {
         break;
     case Lifeline::Audience:
         EXPECT_EQ(windows.audienceShows, c.acts ? 1 : 0);
-        EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0})) << "every click zeroes the bars";
+        EXPECT_EQ(windows.bars, (std::array<int, 4>{0, 0, 0, 0})) << "every click zeroes the bars";
         break;
     }
 }
@@ -134,6 +135,36 @@ std::string WhenCaseName(const ::testing::TestParamInfo<WhenCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Phases, WhenALifelineActs, ::testing::ValuesIn(WhenCases()), WhenCaseName);
 
+// A loss stays a loss when its result cannot be recorded: the lifelines, whose flags the failure left set,
+// refuse as in any lost game, and come back with the next one.
+TEST_F(LifelinesTest, ALossWhoseResultCannotBeSavedRefusesEveryLifeline) {
+    PlayTo(7);
+    std::filesystem::remove("results.txt");
+    AnswerWrong();
+    ASSERT_EQ(clock.errors.size(), 1u) << "the result was not recorded";
+    ASSERT_TRUE(S().FiftyFiftyAvailable && S().PhoneAvailable && S().AudienceAvailable);
+    const auto captions = board.captions;
+    const int reseeds = timers.reseeds;
+    windows.bars = {5, 5, 5, 5};
+    const std::size_t mark = log.Mark();
+    for (const Lifeline lifeline : {Lifeline::FiftyFifty, Lifeline::Phone, Lifeline::Audience}) {
+        flow.UseLifeline(lifeline);
+    }
+    EXPECT_TRUE(log.CallsSince(mark).empty()) << log.CallsSince(mark)[0].what;
+    EXPECT_EQ(board.captions, captions);
+    EXPECT_EQ(ShownCount(), 4);
+    EXPECT_EQ(windows.phoneShows, 0);
+    EXPECT_EQ(windows.audienceShows, 0);
+    EXPECT_EQ(timers.reseeds, reseeds);
+    EXPECT_EQ(windows.bars, (std::array<int, 4>{0, 0, 0, 0})) << "every click zeroes the bars";
+    EXPECT_TRUE(S().FiftyFiftyAvailable && S().PhoneAvailable && S().AudienceAvailable)
+        << "refused, not used";
+
+    NewGame();
+    flow.UseLifeline(Lifeline::Phone);
+    EXPECT_EQ(windows.phoneShows, 1);
+}
+
 TEST_F(LifelinesTest, FiftyFiftyKeepsTheCorrectAnswerAndOneOtherEachEquallyOften) {
     Start();
     constexpr int kGames = 1500;
@@ -142,7 +173,7 @@ TEST_F(LifelinesTest, FiftyFiftyKeepsTheCorrectAnswerAndOneOtherEachEquallyOften
         NewGame();
         const int index = S().CurrentQuestion;
         const std::size_t mark = log.Mark();
-        flow.Image11Click();
+        flow.UseLifeline(game::Lifeline::FiftyFifty);
         ASSERT_EQ(ShownCount(), 2);
         ASSERT_FALSE(board.captions[static_cast<std::size_t>(Correct() - 1)].empty());
         // The cue first, then exactly two captions; the question and the panels stay.
@@ -164,37 +195,37 @@ TEST_F(LifelinesTest, FiftyFiftyInTheSuspenseLetsTheRevealGoOn) {
     PlayTo(2);
     const int chosen = Wrong();
     Choose(chosen);
-    flow.Image11Click();
+    flow.UseLifeline(game::Lifeline::FiftyFifty);
     EXPECT_EQ(ShownCount(), 2);
     Advance(1500 + 80);
     EXPECT_EQ(S().SelectedAnswer, Correct());
-    EXPECT_TRUE(timers.Runs(TimerId::Timer2));
+    EXPECT_TRUE(timers.Runs(TimerId::WrongBlink));
 }
 
 TEST_F(LifelinesTest, FailedFiftyFiftyCueKeepsTheLifeline) {
     PlayTo(3);
     cues.failingCues = {game::kFiftyFiftyCue};
-    EXPECT_THROW(flow.Image11Click(), CueError);
+    EXPECT_THROW(flow.UseLifeline(game::Lifeline::FiftyFifty), CueError);
     EXPECT_TRUE(S().FiftyFiftyAvailable);
     EXPECT_FALSE(board.Crossed(Lifeline::FiftyFifty));
     EXPECT_TRUE(board.HandCursor(Lifeline::FiftyFifty));
     EXPECT_EQ(ShownCount(), 4);
     cues.failingCues.clear();
-    flow.Image11Click();
+    flow.UseLifeline(game::Lifeline::FiftyFifty);
     EXPECT_FALSE(S().FiftyFiftyAvailable);
     EXPECT_EQ(ShownCount(), 2);
 }
 
 TEST_F(LifelinesTest, RemovedAnswersAreNeverNamedNorVotedFor) {
     PlayTo(4);
-    flow.Image11Click();
+    flow.UseLifeline(game::Lifeline::FiftyFifty);
     const int kept = KeptWrong();
     std::array<int, 5> named{};
     for (int i = 0; i < 400; ++i) {
-        phone.FormActivate();
+        phone.WindowActivated();
         int n = 0;
         for (int k = 1; k <= 4; ++k) {
-            n = windows.phoneLabel3 == game::LetterText(k) ? k : n;
+            n = windows.phoneAnswer == game::LetterText(k) ? k : n;
         }
         ASSERT_TRUE(n == Correct() || n == kept) << "named " << n;
         named[static_cast<std::size_t>(n)]++;
@@ -205,7 +236,7 @@ TEST_F(LifelinesTest, RemovedAnswersAreNeverNamedNorVotedFor) {
     int keptVotes = 0;
     constexpr int kPolls = 200;
     for (int i = 0; i < kPolls; ++i) {
-        poll.FormActivate();
+        poll.WindowActivated();
         ASSERT_EQ(VoteTotal(), 100);
         for (int k = 1; k <= 4; ++k) {
             if (k != kept && k != Correct()) {
@@ -224,9 +255,9 @@ TEST_F(LifelinesTest, FriendIsRightAboutHalfTheTime) {
     constexpr int kCalls = 3000;
     std::array<int, 5> named{};
     for (int i = 0; i < kCalls; ++i) {
-        phone.FormActivate();
+        phone.WindowActivated();
         for (int k = 1; k <= 4; ++k) {
-            named[static_cast<std::size_t>(k)] += windows.phoneLabel3 == game::LetterText(k) ? 1 : 0;
+            named[static_cast<std::size_t>(k)] += windows.phoneAnswer == game::LetterText(k) ? 1 : 0;
         }
     }
     EXPECT_EQ(named[1] + named[2] + named[3] + named[4], kCalls);
@@ -247,7 +278,7 @@ TEST_F(LifelinesTest, AudienceGivesAThirdToTheCorrectAnswer) {
     constexpr int kPolls = 300;
     std::array<int, 4> votes{};
     for (int i = 0; i < kPolls; ++i) {
-        poll.FormActivate();
+        poll.WindowActivated();
         ASSERT_EQ(VoteTotal(), 100);
         for (int k = 0; k < 4; ++k) {
             votes[static_cast<std::size_t>(k)] += poll.AudienceVotes[static_cast<std::size_t>(k)];
@@ -270,72 +301,72 @@ TEST_F(LifelinesTest, WithNoWrongAnswerShownEverythingGoesToTheCorrectOne) {
     Enter(Phase::Pause, 3);
     ASSERT_EQ(ShownCount(), 0);
     for (int i = 0; i < 50; ++i) {
-        phone.FormActivate();
-        ASSERT_EQ(windows.phoneLabel3, game::LetterText(Correct()));
-        poll.FormActivate();
+        phone.WindowActivated();
+        ASSERT_EQ(windows.phoneAnswer, game::LetterText(Correct()));
+        poll.WindowActivated();
         ASSERT_EQ(poll.Votes(Correct()), 100);
     }
 }
 
 TEST_F(LifelinesTest, AudienceBarsFillOneSecondAfterTheClick) {
     PlayTo(3);
-    windows.gauges = {9, 9, 9, 9};
+    windows.bars = {9, 9, 9, 9};
     cues.mainSounds.clear();
     const int readied = cues.readied;
-    flow.Image14Click();
-    EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    flow.UseLifeline(game::Lifeline::Audience);
+    EXPECT_EQ(windows.bars, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(VoteTotal(), 100);
     EXPECT_EQ(cues.readied, readied + 1) << "readied for the votes' cue";
     Advance(999);
-    EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(windows.bars, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_TRUE(cues.audienceSounds.empty());
     Advance(1);
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(windows.gauges[static_cast<std::size_t>(k - 1)], poll.Votes(k));
+        EXPECT_EQ(windows.bars[static_cast<std::size_t>(k - 1)], poll.Votes(k));
     }
     EXPECT_EQ(cues.audienceSounds, std::vector<std::string>{game::kAudienceCue});
     EXPECT_TRUE(cues.mainSounds.empty()) << "the audience has its own player";
-    EXPECT_FALSE(timers.Runs(TimerId::AudienceTimer1));
+    EXPECT_FALSE(timers.Runs(TimerId::AudienceBars));
 
     // The used icon still zeroes the bars of the open window, and they stay so until it is activated again.
-    flow.Image14Click();
-    EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    flow.UseLifeline(game::Lifeline::Audience);
+    EXPECT_EQ(windows.bars, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(windows.audienceShows, 1);
     Advance(5000);
-    EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0}));
-    poll.FormActivate();
+    EXPECT_EQ(windows.bars, (std::array<int, 4>{0, 0, 0, 0}));
+    poll.WindowActivated();
     Advance(1000);
-    EXPECT_EQ(windows.gauges[0] + windows.gauges[1] + windows.gauges[2] + windows.gauges[3], 100);
+    EXPECT_EQ(windows.bars[0] + windows.bars[1] + windows.bars[2] + windows.bars[3], 100);
     EXPECT_EQ(cues.audienceSounds.size(), 2u);
 }
 
 TEST_F(LifelinesTest, FailedAudienceCueLeavesTheBarsEmpty) {
     PlayTo(3);
     cues.failingCues = {game::kAudienceCue};
-    flow.Image14Click();
+    flow.UseLifeline(game::Lifeline::Audience);
     Advance(1000);
     EXPECT_EQ(clock.errors.size(), 1u);
-    EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0}));
-    EXPECT_FALSE(timers.Runs(TimerId::AudienceTimer1));
+    EXPECT_EQ(windows.bars, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_FALSE(timers.Runs(TimerId::AudienceBars));
     Advance(5000);
     EXPECT_EQ(clock.errors.size(), 1u);
 }
 
 TEST_F(LifelinesTest, BeforeTheFirstGameOnlyTheBarsAreZeroed) {
     Start();
-    windows.gauges = {1, 2, 3, 4};
+    windows.bars = {1, 2, 3, 4};
     const std::size_t mark = log.Mark();
-    flow.Image11Click();
-    flow.Image13Click();
-    flow.Image14Click();
+    flow.UseLifeline(game::Lifeline::FiftyFifty);
+    flow.UseLifeline(game::Lifeline::Phone);
+    flow.UseLifeline(game::Lifeline::Audience);
     EXPECT_TRUE(log.CallsSince(mark).empty());
-    EXPECT_EQ(windows.gauges, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(windows.bars, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(windows.phoneShows + windows.audienceShows + timers.reseeds, 0);
 }
 
 TEST_F(LifelinesTest, RepaintKeepsTheCrossOfAUsedLifeline) {
     PlayTo(2);
-    flow.Image13Click();
+    flow.UseLifeline(game::Lifeline::Phone);
     board.RestoreLifelineIcons();
     Advance(100);
     EXPECT_TRUE(board.Crossed(Lifeline::Phone));
@@ -347,7 +378,7 @@ TEST_F(LifelinesTest, RepaintKeepsTheCrossOfAUsedLifeline) {
 TEST_F(LifelinesTest, ShownAnswersAreTheGamesOwnAndTheBoardFollowsThem) {
     PlayTo(2);
     EXPECT_EQ(S().Shown, (game::ShownSet{true, true, true, true}));
-    flow.Image11Click();
+    flow.UseLifeline(game::Lifeline::FiftyFifty);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(S().Shown[i], !board.captions[i].empty()) << "answer " << i + 1;
     }
@@ -356,10 +387,10 @@ TEST_F(LifelinesTest, ShownAnswersAreTheGamesOwnAndTheBoardFollowsThem) {
     // A board that lost its captions (say, a repaint gone wrong) changes nothing about what the friend sees.
     board.captions = {"x", "x", "x", "x"};
     const game::ShownSet before = S().Shown;
-    flow.Image13Click();
+    flow.UseLifeline(game::Lifeline::Phone);
     EXPECT_EQ(S().Shown, before);
-    EXPECT_NE(windows.phoneLabel3, "0");
-    const int named = static_cast<unsigned char>(windows.phoneLabel3[0]) - 0xC0 + 1;
+    EXPECT_NE(windows.phoneAnswer, "0");
+    const int named = static_cast<unsigned char>(windows.phoneAnswer[0]) - 0xC0 + 1;
     EXPECT_TRUE(S().Shown[std::size_t(named - 1)]) << "the friend named a removed answer";
     // The next question shows all four again; between questions none is shown.
     AnswerRight();

@@ -63,6 +63,34 @@ first_start_seeds)
         same "$installed/question.txt" "$HOME/.local/share/korvelan/question.txt" "XDG_DATA_HOME='$value'"
         [[ ! -e "$work/relative" ]] || fail "a relative XDG_DATA_HOME was used"
     done
+    # Without XDG_DATA_HOME the folder lies in HOME: unset, empty or relative, the launcher says so in one line
+    # and stops before making any folder (an empty HOME once made /.local/share/korvelan).
+    mkdir -p "$work/cwd"
+    root_had_it=0
+    [[ -e /.local/share/korvelan ]] && root_had_it=1
+    for home in unset "" "relative/home"; do
+        status=0
+        if [[ "$home" == unset ]]; then
+            (cd "$work/cwd" && env -u HOME -u XDG_DATA_HOME "$prefix/bin/korvelan") 2>"$work/err" || status=$?
+        else
+            (cd "$work/cwd" && env -u XDG_DATA_HOME HOME="$home" "$prefix/bin/korvelan") 2>"$work/err" ||
+                status=$?
+        fi
+        if [[ $root_had_it -eq 0 && -e /.local/share/korvelan ]]; then
+            rm -rf /.local/share/korvelan
+            fail "HOME '$home': the folder was made at /.local/share/korvelan"
+        fi
+        [[ $status -ne 0 ]] || fail "HOME '$home': the launcher went on"
+        [[ ! -e "$work/started-in" ]] || fail "HOME '$home': the game was started"
+        [[ -z "$(ls -A "$work/cwd")" ]] || fail "HOME '$home': it made $(ls -A "$work/cwd") in the working directory"
+        [[ "$(wc -l <"$work/err")" -eq 1 ]] || fail "HOME '$home': not one line: $(cat "$work/err")"
+        grep -q '^korvelan: HOME .* set HOME (or XDG_DATA_HOME)' "$work/err" ||
+            fail "HOME '$home': the line does not name HOME: $(cat "$work/err")"
+    done
+    # An absolute XDG_DATA_HOME is the folder whatever HOME is.
+    (cd "$work/cwd" && env -u HOME "$prefix/bin/korvelan") || fail "with XDG_DATA_HOME and no HOME"
+    [[ "$(cat "$work/started-in")" == "$folder" ]] || fail "without HOME the game started in $(cat "$work/started-in")"
+    check_as_installed "without HOME"
     ;;
 upgrade_updates_program_data_and_keeps_player_data)
     prepare

@@ -8,9 +8,9 @@
 #include "platform/DisplayText.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/MediaPlayer.h"
+#include "ui/AudienceWindow.h"
+#include "ui/BoardWindow.h"
 #include "ui/Program.h"
-#include "ui/Unit1.h"
-#include "ui/Unit4.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -26,13 +26,13 @@ int main(int argc, char** argv) {
     ui::Program program;
     program.Start();
     QTimer::singleShot(0, [&] {
-        platform::PlaySound(program.Form1().MediaPlayer1, game::kSuspenseCue);
-        platform::PlaySound(program.Form4().MediaPlayer1, game::kAudienceCue);
+        platform::PlaySound(program.BoardWindow().player, game::kSuspenseCue);
+        platform::PlaySound(program.AudienceWindow().player, game::kAudienceCue);
         QTimer::singleShot(delay, [&] {
-            if (program.Form1().MediaPlayer1.IsPlaying()) {
+            if (program.BoardWindow().player.IsPlaying()) {
                 std::puts("closed while playing");
             }
-            program.Form1().close();
+            program.BoardWindow().close();
         });
     });
     return QApplication::exec();

@@ -2,7 +2,7 @@
 #include "platform/ErrorDisplay.h"
 #include "base/AppError.h"
 #include "platform/DisplayText.h"
-#include "platform/GameTimer.h"
+#include "platform/RepeatingTimer.h"
 
 #include "QtTestSupport.h"
 
@@ -101,7 +101,7 @@ TEST(ErrorDisplayTest, BoxOpensBehindTheFailingTickAndItsTimerKeepsTicking) {
     int ticks = 0;
     int ticksWhenBoxSeen = -1;
 
-    platform::GameTimer failing(30, {});
+    platform::RepeatingTimer failing(30, {});
     failing.SetOnTick([&] {
         ++ticks; // done before the failure and stays done
         if (ticks == 1) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/NamePrompt.h"
-#include "platform/GameTimer.h"
+#include "platform/RepeatingTimer.h"
 
 #include "QtTestSupport.h"
 
@@ -46,7 +46,7 @@ std::string AskWith(std::function<void(QWidget*)> act) {
 
 TEST(NamePromptTest, ShowsTheFixedPromptAndTimersTickWhileItIsOpen) {
     int ticks = 0;
-    platform::GameTimer timer(10, [&] { ++ticks; });
+    platform::RepeatingTimer timer(10, [&] { ++ticks; });
     timer.SetEnabled(true);
     QString caption, label, text, selected;
     int maxLength = 0;

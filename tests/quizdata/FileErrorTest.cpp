@@ -90,22 +90,22 @@ TEST(FileErrorCodes, ProvokedOnThisMachine) {
     WorkingDirectory dir;
     std::filesystem::create_directory("folder");
     TextFile f;
-    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "missing.txt"); }), filecode::FileNotFound);
-    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "nofolder\\x.txt"); }), filecode::InvalidFilename);
-    EXPECT_EQ(CodeOf([&] { OpenForWriting(f, "nofolder\\x.txt"); }), filecode::InvalidFilename);
-    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "folder"); }), filecode::AccessDenied);
-    EXPECT_EQ(CodeOf([&] { OpenForWriting(f, "FOLDER"); }), filecode::AccessDenied);
+    EXPECT_EQ(CodeOf([&] { f.OpenForReading("missing.txt"); }), filecode::FileNotFound);
+    EXPECT_EQ(CodeOf([&] { f.OpenForReading("nofolder\\x.txt"); }), filecode::InvalidFilename);
+    EXPECT_EQ(CodeOf([&] { f.OpenForWriting("nofolder\\x.txt"); }), filecode::InvalidFilename);
+    EXPECT_EQ(CodeOf([&] { f.OpenForReading("folder"); }), filecode::AccessDenied);
+    EXPECT_EQ(CodeOf([&] { f.OpenForWriting("FOLDER"); }), filecode::AccessDenied);
     EXPECT_EQ(f.mode(), TextFile::Mode::Closed);
-    EXPECT_EQ(CodeOf([&] { CloseFile(f); }), filecode::NotOpen);
-    EXPECT_EQ(CodeOf([&] { ReadInteger(f); }), filecode::NotOpenForReading);
-    EXPECT_EQ(CodeOf([&] { WriteChar(f, 'x'); }), filecode::NotOpenForWriting);
+    EXPECT_EQ(CodeOf([&] { f.CloseFile(); }), filecode::NotOpen);
+    EXPECT_EQ(CodeOf([&] { f.ReadInteger(); }), filecode::NotOpenForReading);
+    EXPECT_EQ(CodeOf([&] { f.WriteChar('x'); }), filecode::NotOpenForWriting);
 
     WriteFile("r.txt", "1\r\n");
-    OpenForReading(f, "r.txt");
-    EXPECT_EQ(CodeOf([&] { WriteText(f, "x"); }), filecode::NotOpenForWriting);
-    OpenForWriting(f, "w.txt");
-    EXPECT_EQ(CodeOf([&] { ReadLine(f); }), filecode::NotOpenForReading);
-    CloseFile(f);
+    f.OpenForReading("r.txt");
+    EXPECT_EQ(CodeOf([&] { f.WriteText("x"); }), filecode::NotOpenForWriting);
+    f.OpenForWriting("w.txt");
+    EXPECT_EQ(CodeOf([&] { f.ReadLine(); }), filecode::NotOpenForReading);
+    f.CloseFile();
 }
 
 TEST(FileErrorCodes, ReadOnlyFileRefusedForWritingAndKept) {
@@ -117,28 +117,29 @@ TEST(FileErrorCodes, ReadOnlyFileRefusedForWritingAndKept) {
     chmod("secret.txt", 0000);
     const int writeCode = testsupport::RunUnprivileged([] {
         TextFile f;
-        return CodeOf([&] { OpenForWriting(f, "results.txt"); });
+        return CodeOf([&] { f.OpenForWriting("results.txt"); });
     });
     EXPECT_EQ(writeCode, filecode::AccessDenied);
     const int readCode = testsupport::RunUnprivileged([] {
         TextFile f;
-        return CodeOf([&] { OpenForReading(f, "secret.txt"); });
+        return CodeOf([&] { f.OpenForReading("secret.txt"); });
     });
     EXPECT_EQ(readCode, filecode::AccessDenied);
     EXPECT_EQ(ReadFile("results.txt"), "5\r\nkept\r\n");
 }
 
-TEST(FileErrorCodes, DiskFullOnWrite) {
+// A device is no data file: writing one in place would put the game's lines over whatever it holds (a disk's
+// first sector is its partition table). A full disk is met on a full file system (faults_tests).
+TEST(FileErrorCodes, DevicesAreRefusedForWritingAtTheOpen) {
     if (access("/dev/full", W_OK) != 0) {
         GTEST_SKIP() << "no /dev/full";
     }
     WorkingDirectory dir;
     std::filesystem::create_symlink("/dev/full", "full.txt");
     TextFile f;
-    OpenForWriting(f, "full.txt");
-    WriteText(f, "data");
-    EXPECT_EQ(CodeOf([&] { CloseFile(f); }), filecode::DiskFull);
+    EXPECT_EQ(CodeOf([&] { f.OpenForWriting("full.txt"); }), filecode::AccessDenied);
     EXPECT_EQ(f.mode(), TextFile::Mode::Closed); // released at once
+    EXPECT_TRUE(std::filesystem::is_symlink("full.txt"));
 }
 
 TEST(FileErrorCodes, DevicesAndPipesAreRefusedForReading) {
@@ -147,8 +148,8 @@ TEST(FileErrorCodes, DevicesAndPipesAreRefusedForReading) {
     std::filesystem::create_symlink("/dev/zero", "results.txt");
     ASSERT_EQ(mkfifo("question.txt", 0600), 0);
     TextFile f;
-    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "results.txt"); }), filecode::AccessDenied);
-    EXPECT_EQ(CodeOf([&] { OpenForReading(f, "question.txt"); }), filecode::AccessDenied);
+    EXPECT_EQ(CodeOf([&] { f.OpenForReading("results.txt"); }), filecode::AccessDenied);
+    EXPECT_EQ(CodeOf([&] { f.OpenForReading("question.txt"); }), filecode::AccessDenied);
     EXPECT_EQ(f.mode(), TextFile::Mode::Closed);
 }
 
@@ -168,7 +169,7 @@ TEST(FileErrorCodes, TooManyOpenFiles) {
         held.push_back(fd);
     }
     TextFile f;
-    const int code = CodeOf([&] { OpenForReading(f, "a.txt"); });
+    const int code = CodeOf([&] { f.OpenForReading("a.txt"); });
     for (int fd : held) {
         close(fd);
     }
@@ -180,12 +181,12 @@ TEST(FileErrorCodes, FailedHandleIsReleasedAndTheFileUsableAgain) {
     WorkingDirectory dir;
     WriteFile("n.txt", "12abc\r\n");
     TextFile f;
-    OpenForReading(f, "n.txt");
-    EXPECT_EQ(CodeOf([&] { ReadInteger(f); }), filecode::InvalidNumericInput);
+    f.OpenForReading("n.txt");
+    EXPECT_EQ(CodeOf([&] { f.ReadInteger(); }), filecode::InvalidNumericInput);
     EXPECT_EQ(f.mode(), TextFile::Mode::Closed);
     TextFile g;
-    OpenForWriting(g, "n.txt");
-    WriteInteger(g, 3);
-    CloseFile(g);
+    g.OpenForWriting("n.txt");
+    g.WriteInteger(3);
+    g.CloseFile();
     EXPECT_EQ(ReadFile("n.txt"), "3");
 }

@@ -2,6 +2,7 @@
 // Writing a data file replaces it whole: what the folder holds before, during and after a write, whatever
 // stands in the file's place and wherever the write fails.
 #include "quizdata/TextFile.h"
+#include "quizdata/WriteSteps.h"
 
 #include "WorkingDirectory.h"
 
@@ -62,9 +63,9 @@ std::string NewContent() {
 
 void Write(const std::string& name, const std::string& text) {
     TextFile f;
-    OpenForWriting(f, name);
-    WriteText(f, text);
-    CloseFile(f);
+    f.OpenForWriting(name);
+    f.WriteText(text);
+    f.CloseFile();
 }
 
 // Acts on the n-th step of a write (counting from 1): fails it with `error`.
@@ -128,22 +129,28 @@ TEST(FileReplacing, ALinkStaysALinkAndItsFinalTargetIsReplacedInItsOwnFolder) {
               std::to_string(ELOOP) + ": I/O error " + std::to_string(ELOOP));
 }
 
-TEST(FileReplacing, ADeviceIsWrittenInPlaceAndNeverReplaced) {
-    if (access("/dev/null", W_OK) != 0) {
-        GTEST_SKIP() << "no /dev/null";
+TEST(FileReplacing, ADeviceIsRefusedAndNeverWrittenOrReplaced) {
+    if (access("/dev/null", W_OK) != 0 || access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "no /dev/null or /dev/full";
     }
     WorkingDirectory dir;
     fs::permissions(dir.path(), fs::perms::all);
     fs::create_symlink("/dev/null", "results.txt");
-    // Unprivileged, so that a replacement would fail rather than put a file in the place of /dev/null.
+    fs::create_symlink("/dev/full", "number.txt");
+    // Unprivileged, so that a replacement would fail rather than put a file in the place of a device.
     const int result = testsupport::RunUnprivileged([] {
-        const std::string error = ErrorOf([] { Write("results.txt", NewContent()); });
+        const std::string denied = std::to_string(filecode::AccessDenied) + ": File access denied";
         struct stat st;
-        return error == "none" && stat("/dev/null", &st) == 0 && S_ISCHR(st.st_mode) ? 0 : 1;
+        return ErrorOf([] { Write("results.txt", NewContent()); }) == denied &&
+                       ErrorOf([] { Write("number.txt", "0\r\n"); }) == denied &&
+                       stat("/dev/null", &st) == 0 && S_ISCHR(st.st_mode)
+                   ? 0
+                   : 1;
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(fs::read_symlink("results.txt"), "/dev/null");
-    EXPECT_EQ(Entries(), std::set<std::string>{"results.txt"});
+    EXPECT_EQ(fs::read_symlink("number.txt"), "/dev/full");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"number.txt", "results.txt"}));
 }
 
 TEST(FileReplacing, PipesAndSocketsAreRefusedAtOnceForWritingAndReading) {
@@ -166,7 +173,7 @@ TEST(FileReplacing, PipesAndSocketsAreRefusedAtOnceForWritingAndReading) {
         EXPECT_EQ(ErrorOf([&] { Write(name, "x"); }), denied);
         EXPECT_EQ(ErrorOf([&] {
                       TextFile f;
-                      OpenForReading(f, name);
+                      f.OpenForReading(name);
                   }),
                   denied);
     }
@@ -184,7 +191,7 @@ TEST(FileReplacing, ANameTooLongIsAnInvalidFilenameOnBothPathsAndALongOneStillWo
     const std::string invalid = std::to_string(filecode::InvalidFilename) + ": Invalid filename";
     EXPECT_EQ(ErrorOf([&] {
                   TextFile f;
-                  OpenForReading(f, tooLong);
+                  f.OpenForReading(tooLong);
               }),
               invalid);
     EXPECT_EQ(ErrorOf([&] { Write(tooLong, "x"); }), invalid);
@@ -220,8 +227,8 @@ TEST(FileReplacing, AHandleDroppedBeforeItsCloseLeavesTheOldFileAlone) {
     WriteFile("results.txt", "old");
     {
         TextFile f;
-        OpenForWriting(f, "results.txt");
-        WriteText(f, NewContent()); // some of it already written out to the new file
+        f.OpenForWriting("results.txt");
+        f.WriteText(NewContent()); // some of it already written out to the new file
     }
     EXPECT_EQ(ReadFile("results.txt"), "old");
     EXPECT_EQ(Entries(), std::set<std::string>{"results.txt"});
@@ -268,4 +275,77 @@ TEST(FileReplacing, AFailureAtAnyStepKeepsTheOldFileWholeAndLeavesNothingBehind)
             EXPECT_EQ(Entries(), std::set<std::string>{"number.txt"});
         }
     }
+}
+
+// In a folder everyone may write to and that is sticky, another user may plant a link to a file only its
+// victim may write. The game follows a link there as the kernel's protected_symlinks rule would, whatever the
+// system's setting: only the follower's own links and the folder owner's.
+TEST(FileReplacing, ALinkInASharedStickyFolderIsFollowedOnlyWhenTheFollowerOrTheFolderOwnerMadeIt) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "planting another user's link needs root";
+    }
+    WorkingDirectory dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::create_directory("shared");
+    chmod("shared", 01777);
+    WriteFile("secret.txt", "secret");
+    chmod("secret.txt", 0600);
+    WriteFile("mine.txt", "mine");
+    chmod("mine.txt", 0666);
+    fs::create_symlink("../secret.txt", "shared/number.txt"); // planted by the other user
+    ASSERT_EQ(lchown("shared/number.txt", 65534, 65534), 0);
+    fs::create_symlink("../mine.txt", "shared/results.txt"); // the folder owner's
+    fs::create_symlink("../mine.txt", "shared/own.txt");     // the other user's own, to its own file
+    ASSERT_EQ(lchown("shared/own.txt", 65534, 65534), 0);
+
+    const std::string denied = std::to_string(filecode::AccessDenied) + ": File access denied";
+    EXPECT_EQ(ErrorOf([] { Write("shared/number.txt", "0\r\n"); }), denied);
+    EXPECT_EQ(ErrorOf([] {
+                  TextFile f;
+                  f.OpenForReading("shared/number.txt");
+              }),
+              denied);
+    EXPECT_EQ(ErrorOf([] { Write("shared/own.txt", "0\r\n"); }), denied);
+    EXPECT_EQ(ReadFile("secret.txt"), "secret");
+    EXPECT_TRUE(fs::is_symlink("shared/number.txt"));
+
+    Write("shared/results.txt", "new"); // the folder owner's link is followed
+    EXPECT_EQ(ReadFile("mine.txt"), "new");
+    // The other user follows its own link and the folder owner's.
+    EXPECT_EQ(testsupport::RunUnprivileged([] {
+                  TextFile own;
+                  own.OpenForReading("shared/own.txt");
+                  TextFile owners;
+                  owners.OpenForReading("shared/results.txt");
+                  return own.ReadLine() == "new" && owners.ReadLine() == "new" ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(Entries("shared"), (std::set<std::string>{"number.txt", "results.txt", "own.txt"}));
+}
+
+namespace {
+
+// Swaps the file about to be replaced for a link to another file, after the write has resolved its place.
+int SwapForALink(WriteStep step) {
+    if (step == WriteStep::CreateNew) {
+        unlink("results.txt");
+        symlink("victim.txt", "results.txt");
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(FileReplacing, ALinkSwappedInAfterTheResolvingRedirectsNothing) {
+    WorkingDirectory dir;
+    WriteFile("results.txt", "old");
+    WriteFile("victim.txt", "victim");
+    {
+        HookGuard guard(&SwapForALink);
+        Write("results.txt", "new");
+    }
+    EXPECT_EQ(ReadFile("victim.txt"), "victim");
+    EXPECT_FALSE(fs::is_symlink("results.txt")); // the rename put the new file in the link's place
+    EXPECT_EQ(ReadFile("results.txt"), "new");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"results.txt", "victim.txt"}));
 }

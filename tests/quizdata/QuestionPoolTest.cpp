@@ -405,3 +405,124 @@ TEST(SavedRegister, NotWrittenWhenTheLoadStoppedBeforeTheRegister) {
     pool.SaveUsedRegister();
     EXPECT_EQ(ReadFile("number.txt"), RegisterText(4, {2, 5, 7, 41}));
 }
+
+// The register is on the disk as soon as a question is drawn, so a run that never reaches its close (a
+// logout, a signal, a lost display) still has its questions marked.
+TEST(SavedRegister, EveryDrawIsOnTheDiskBeforeAnyClose) {
+    WorkingDirectory dir;
+    WritePool(20, 20, 40);
+    WriteFile("number.txt", RegisterText(3, {2, 5, 41}));
+    QuestionPool pool;
+    pool.LoadQuestionPool();
+    base::Random random(9);
+    std::vector<int> marks = {2, 5, 41};
+    for (int tier : {1, 1, 2, 3}) {
+        marks.push_back(pool.DrawQuestion(tier, random));
+        std::vector<int> sorted = marks;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(ReadFile("number.txt"), RegisterText(static_cast<int>(marks.size()), sorted));
+    }
+    // The new game's clear reaches the disk with the next draw.
+    pool.ClearUsedRegister();
+    const int first = pool.DrawQuestion(1, random);
+    EXPECT_EQ(ReadFile("number.txt"), RegisterText(1, {first}));
+
+    // A draw whose save fails keeps its mark for the close, which reports the fault.
+    std::filesystem::remove("number.txt");
+    std::filesystem::create_directory("number.txt");
+    const int second = pool.DrawQuestion(1, random);
+    EXPECT_TRUE(pool.UsedFlags[std::size_t(second)]);
+    EXPECT_THROW(pool.SaveUsedRegister(), FileError);
+}
+
+// Two copies of the game on one folder: each save merges with what the other saved, so no mark is lost and
+// a clear by one takes away only the marks it had seen.
+TEST(SavedRegister, TwoCopiesOnOneFolderKeepEveryMark) {
+    WorkingDirectory dir;
+    WritePool(30, 30, 30);
+    WriteFile("number.txt", RegisterText(2, {7, 61}));
+    QuestionPool a;
+    QuestionPool b;
+    a.LoadQuestionPool();
+    b.LoadQuestionPool();
+    base::Random random(3);
+    std::set<int> drawn = {7, 61};
+    for (int round = 0; round < 3; ++round) {
+        drawn.insert(a.DrawQuestion(1, random));
+        drawn.insert(b.DrawQuestion(2, random));
+    }
+    b.SaveUsedRegister();
+    a.SaveUsedRegister(); // the copy that closes last keeps the other's marks
+    EXPECT_EQ(ReadFile("number.txt"), RegisterText(8, {drawn.begin(), drawn.end()}));
+    // Each copy now knows the other's marks too, and draws none of them again.
+    EXPECT_EQ(Marks(a), 8);
+    EXPECT_EQ(Marks(b), 8);
+
+    b.ClearUsedRegister();
+    drawn = {a.DrawQuestion(3, random), b.DrawQuestion(3, random)};
+    EXPECT_EQ(ReadFile("number.txt"), RegisterText(2, {drawn.begin(), drawn.end()}));
+}
+
+// A killed write leaves its hidden new file behind; the next start removes those of the register and of the
+// results table, and nothing that only looks like them.
+TEST(RegisterFile, HiddenFilesLeftByKilledWritesAreRemovedAtTheNextStart) {
+    WorkingDirectory dir;
+    WritePool(20, 20, 40);
+    WriteFile("number.txt", RegisterText(1, {2}));
+    WriteFile("results.txt", "");
+    const std::vector<std::string> leftovers = {".number.txt.ab12cd", ".results.txt.000000",
+                                                ".number.txt.zzzzzz"};
+    const std::vector<std::string> others = {
+        ".number.txt.ab12c",   ".number.txt.ab12cde",
+        ".number.txt.AB12CD",  ".question.txt.ab12cd",
+        "number.txt.ab12cd",   ".Number.txt.ab12cd",
+        ".results.txt.ab-2cd", ".results.txt.damaged-20270101-000000",
+    };
+    for (const auto& name : leftovers) {
+        WriteFile(name, "half a write");
+    }
+    for (const auto& name : others) {
+        WriteFile(name, "someone else's");
+    }
+    std::filesystem::create_directory(".results.txt.folder");
+    QuestionPool pool;
+    pool.LoadQuestionPool();
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+        names.insert(e.path().filename().string());
+    }
+    std::set<std::string> expected(others.begin(), others.end());
+    expected.insert({"question.txt", "number.txt", "results.txt", ".results.txt.folder"});
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(pool.UsedCount, 1);
+}
+
+// Two copies drawing at the same moment, each draw saved at once: every save merges under the folder's lock,
+// so the register ends with the marks of both.
+TEST(SavedRegister, TwoCopiesDrawingAtOnceKeepEveryMark) {
+    WorkingDirectory dir;
+    WritePool(60, 60, 60);
+    WriteFile("number.txt", "0\r\n");
+    // Each copy reports its draws through a file of its own.
+    const int played = RunAtOnce(2, [](int copy) {
+        QuestionPool pool;
+        pool.LoadQuestionPool();
+        base::Random random(static_cast<std::uint32_t>(copy + 1));
+        std::string drawn;
+        for (int k = 0; k < 20; ++k) {
+            drawn += std::to_string(pool.DrawQuestion(copy + 1, random)) + "\r\n";
+        }
+        WriteFile("drawn" + std::to_string(copy), drawn);
+        return 0;
+    });
+    ASSERT_EQ(played, 2);
+    std::vector<int> expected;
+    for (const char* name : {"drawn0", "drawn1"}) {
+        const std::string text = ReadFile(name);
+        for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+            expected.push_back(std::stoi(text.substr(at, end - at)));
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ReadFile("number.txt"), RegisterText(40, expected));
+}

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 using namespace quizdata;
 using namespace testsupport;
 
@@ -20,12 +23,12 @@ std::string TableText(const std::vector<ResultEntry>& entries) {
 
 std::vector<ResultEntry> ReadTable() {
     TextFile f;
-    OpenForReading(f, "results.txt");
+    f.OpenForReading("results.txt");
     std::vector<ResultEntry> table;
     for (int i = 0; i < ResultRows; ++i) {
         table.push_back(ReadResultEntry(f));
     }
-    CloseFile(f);
+    f.CloseFile();
     return table;
 }
 
@@ -122,19 +125,80 @@ TEST(ResultsFile, MissingFileIsNotCreated) {
     EXPECT_FALSE(std::filesystem::exists("results.txt"));
 }
 
-TEST(ResultsFile, MalformedLevelWritesNothing) {
+// The names in the working directory that start with the table's own, the table itself left out.
+std::vector<std::string> SetAsideTables() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+        const std::string name = e.path().filename().string();
+        if (name != "results.txt" && name.rfind("results.txt", 0) == 0) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// A table the game could not have written costs no later result: it is kept whole under a name of its own,
+// a fresh table holds the new result, and the player is told once, with both names.
+TEST(ResultsFile, AnUnreadableTableIsSetAsideAndAFreshOneStarted) {
+    const std::string ten = TableText(std::vector<ResultEntry>(9, ResultEntry{3, "b"}));
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a level that is no integer", "5\r\na\r\nfive\r\nb\r\n"},
+        {"a level of 10^30", "1000000000000000000000000000000\r\na\r\n" + ten},
+        {"CR LF and LF mixed", "5\nana\r\n4\r\nbeka\r\n3\r\nc\r\n"},
+        {"a name longer than any the game writes",
+         "5\r\n" + std::string(TextFile::MaxTextField + 1, 'n') + "\r\n"},
+        {"blanks past the read limit", "5\r\na\r\n" + std::string(2 << 20, ' ') + "4\r\nb\r\n"},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        WorkingDirectory dir;
+        WriteFile("results.txt", text);
+        RecordResult("x", 9);
+        const auto aside = SetAsideTables();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(aside[0].rfind("results.txt.damaged-", 0), 0u) << aside[0];
+        EXPECT_EQ(ReadFile(aside[0]), text);
+        std::vector<ResultEntry> fresh(10);
+        fresh[0] = ResultEntry{9, "x"};
+        EXPECT_EQ(ReadFile("results.txt"), TableText(fresh));
+        const auto notice = TakeResultsNotice();
+        ASSERT_TRUE(notice.has_value());
+        EXPECT_EQ(*notice, "results.txt could not be read as a table of results: it is kept as " + aside[0] +
+                               ", and a new results.txt has been started");
+        EXPECT_FALSE(TakeResultsNotice().has_value()); // told once
+
+        // From here on the fresh table takes every result, with nothing more to tell.
+        RecordResult("y", 12);
+        EXPECT_EQ(ReadTable()[0].name, "y");
+        EXPECT_FALSE(TakeResultsNotice().has_value());
+        EXPECT_EQ(SetAsideTables().size(), 1u);
+    }
+}
+
+TEST(ResultsFile, TheResultsWindowSetsAsideAnUnreadableTableAndShowsTheFreshOne) {
     WorkingDirectory dir;
-    const std::string text = "5\r\na\r\nfive\r\nb\r\n";
-    WriteFile("results.txt", text);
-    EXPECT_THROW(RecordResult("x", 9), FileError);
-    EXPECT_EQ(ReadFile("results.txt"), text);
+    WriteFile("results.txt", "7\r\nana\r\n");
+    EXPECT_EQ(ReadResultsTable()[0].name, "ana");
+    EXPECT_FALSE(TakeResultsNotice().has_value());
+
+    WriteFile("results.txt", "x\r\n");
+    const ResultsTable table = ReadResultsTable();
+    EXPECT_EQ(Levels({table.begin(), table.end()}), std::vector<int>(10, 0));
+    EXPECT_TRUE(TakeResultsNotice().has_value());
+    EXPECT_EQ(SetAsideTables().size(), 1u);
+    EXPECT_EQ(ReadFile("results.txt"), TableText(std::vector<ResultEntry>(10)));
+    // A second one within the same second gets a name of its own.
+    WriteFile("results.txt", "y\r\n");
+    ReadResultsTable();
+    EXPECT_EQ(SetAsideTables().size(), 2u);
+    EXPECT_TRUE(TakeResultsNotice().has_value());
 }
 
 TEST(ResultsFile, LevelKeepsItsLowEightBitsAndNamesTheirBlanks) {
     WorkingDirectory dir;
     WriteFile("results.txt", "261\r\n  two  blanks \r\n");
     TextFile f;
-    OpenForReading(f, "results.txt");
+    f.OpenForReading("results.txt");
     const ResultEntry e = ReadResultEntry(f);
     EXPECT_EQ(e.level, 5);
     EXPECT_EQ(e.name, "  two  blanks ");
@@ -152,4 +216,25 @@ TEST(ResultsFile, ControlBytesInANameBecomeBlanks) {
     EXPECT_EQ(table[0].level, 4);
     const std::string text = ReadFile("results.txt");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 20);
+}
+
+// Two copies of the game recording at the same moment: the read-rank-write of each runs under the folder's
+// lock, so neither writes over a row of the other.
+TEST(ResultsFile, TwoCopiesRecordingAtOnceKeepEveryRow) {
+    WorkingDirectory dir;
+    WriteFile("results.txt", "");
+    const int recorded = RunAtOnce(2, [](int copy) {
+        for (int k = 1; k <= 5; ++k) {
+            RecordResult(std::string(1, static_cast<char>('a' + copy)) + std::to_string(k),
+                         static_cast<std::uint8_t>(k));
+        }
+        return 0;
+    });
+    EXPECT_EQ(recorded, 2);
+    std::multiset<std::string> names;
+    for (const ResultEntry& e : ReadTable()) {
+        names.insert(e.name);
+    }
+    EXPECT_EQ(names,
+              (std::multiset<std::string>{"a1", "a2", "a3", "a4", "a5", "b1", "b2", "b3", "b4", "b5"}));
 }

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quizdata/TextFile.h"
 
+#include "ProcessIo.h"
 #include "WorkingDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -125,12 +129,12 @@ TEST(ReadIntegerField, SameSyntaxAsConversionForSingleFields) {
         }
         WriteFile("f.txt", text + "\r\n");
         TextFile f;
-        OpenForReading(f, "f.txt");
+        f.OpenForReading("f.txt");
         if (c.value) {
-            EXPECT_EQ(ReadInteger(f), *c.value) << text;
+            EXPECT_EQ(f.ReadInteger(), *c.value) << text;
         } else {
             try {
-                ReadInteger(f);
+                f.ReadInteger();
                 ADD_FAILURE() << text << " was accepted";
             } catch (const FileError& e) {
                 EXPECT_EQ(e.Code, filecode::InvalidNumericInput);
@@ -144,19 +148,19 @@ TEST(ReadIntegerField, SkipsBlanksAndLinesAndSharesLines) {
     WorkingDirectory dir;
     WriteFile("f.txt", "\r\n\r\n \t 12 -3\r\n\x01\x1F$A\r\n12 abc\r\n9");
     TextFile f;
-    OpenForReading(f, "f.txt");
-    EXPECT_EQ(ReadInteger(f), 12);
-    EXPECT_EQ(ReadInteger(f), -3);
-    SkipLine(f);
-    EXPECT_EQ(ReadInteger(f), 10); // control bytes count as blanks
-    SkipLine(f);
-    EXPECT_EQ(ReadInteger(f), 12);
-    SkipLine(f); // drops " abc" with the line
-    EXPECT_EQ(ReadInteger(f), 9);
-    EXPECT_EQ(ReadInteger(f), 0); // past the end: 0, no error
-    EXPECT_EQ(ReadLine(f), "");
-    SkipLine(f);
-    CloseFile(f);
+    f.OpenForReading("f.txt");
+    EXPECT_EQ(f.ReadInteger(), 12);
+    EXPECT_EQ(f.ReadInteger(), -3);
+    f.SkipLine();
+    EXPECT_EQ(f.ReadInteger(), 10); // control bytes count as blanks
+    f.SkipLine();
+    EXPECT_EQ(f.ReadInteger(), 12);
+    f.SkipLine(); // drops " abc" with the line
+    EXPECT_EQ(f.ReadInteger(), 9);
+    EXPECT_EQ(f.ReadInteger(), 0); // past the end: 0, no error
+    EXPECT_EQ(f.ReadLine(), "");
+    f.SkipLine();
+    f.CloseFile();
 }
 
 TEST(ReadIntegerField, AFieldStopsAfter32BytesAndTheRestIsReadNext) {
@@ -164,13 +168,13 @@ TEST(ReadIntegerField, AFieldStopsAfter32BytesAndTheRestIsReadNext) {
     const std::string field(32, '1');
     WriteFile("f.txt", std::string(31, '0') + "7" + "5\r\n");
     TextFile f;
-    OpenForReading(f, "f.txt");
-    EXPECT_EQ(ReadInteger(f), 7);
-    EXPECT_EQ(ReadInteger(f), 5);
+    f.OpenForReading("f.txt");
+    EXPECT_EQ(f.ReadInteger(), 7);
+    EXPECT_EQ(f.ReadInteger(), 5);
 
     WriteFile("g.txt", field + "\r\n");
-    OpenForReading(f, "g.txt");
-    EXPECT_THROW(ReadInteger(f), FileError);
+    f.OpenForReading("g.txt");
+    EXPECT_THROW(f.ReadInteger(), FileError);
 }
 
 TEST(ReadIntegerField, ByteOrderMarkFailsTheFirstField) {
@@ -178,9 +182,9 @@ TEST(ReadIntegerField, ByteOrderMarkFailsTheFirstField) {
     WriteFile("f.txt", "\xEF\xBB\xBF"
                        "3 4 5\r\n");
     TextFile f;
-    OpenForReading(f, "f.txt");
+    f.OpenForReading("f.txt");
     try {
-        ReadInteger(f);
+        f.ReadInteger();
         FAIL();
     } catch (const FileError& e) {
         EXPECT_EQ(e.Code, filecode::InvalidNumericInput);
@@ -206,16 +210,16 @@ TEST(TextLines, LineEndsAreCrWithOptionalLf) {
     for (const LineEndCase& c : cases) {
         WriteFile("f.txt", c.bytes);
         TextFile f;
-        OpenForReading(f, "f.txt");
+        f.OpenForReading("f.txt");
         std::vector<std::string> got;
-        for (int guard = 0; guard < 10 && !AtEndOfFile(f); ++guard) {
-            got.push_back(ReadLine(f));
-            SkipLine(f);
+        for (int guard = 0; guard < 10 && !f.AtEndOfFile(); ++guard) {
+            got.push_back(f.ReadLine());
+            f.SkipLine();
         }
         EXPECT_EQ(got, c.lines) << c.name;
-        EXPECT_EQ(ReadLine(f), "") << c.name;
-        EXPECT_EQ(ReadInteger(f), 0) << c.name;
-        CloseFile(f);
+        EXPECT_EQ(f.ReadLine(), "") << c.name;
+        EXPECT_EQ(f.ReadInteger(), 0) << c.name;
+        f.CloseFile();
     }
 }
 
@@ -223,11 +227,11 @@ TEST(TextLines, LfOnlyFileStillYieldsIntegers) {
     WorkingDirectory dir;
     WriteFile("f.txt", "1\n2\n3\n");
     TextFile f;
-    OpenForReading(f, "f.txt");
-    EXPECT_EQ(ReadInteger(f), 1);
-    EXPECT_EQ(ReadInteger(f), 2);
-    SkipLine(f); // no CR: skips to the end
-    EXPECT_EQ(ReadInteger(f), 0);
+    f.OpenForReading("f.txt");
+    EXPECT_EQ(f.ReadInteger(), 1);
+    EXPECT_EQ(f.ReadInteger(), 2);
+    f.SkipLine(); // no CR: skips to the end
+    EXPECT_EQ(f.ReadInteger(), 0);
 }
 
 TEST(TextLines, LongLineIsReadWholeAcrossBuffers) {
@@ -238,26 +242,26 @@ TEST(TextLines, LongLineIsReadWholeAcrossBuffers) {
     }
     WriteFile("f.txt", line + "\r\nnext\r\n");
     TextFile f;
-    OpenForReading(f, "f.txt");
-    EXPECT_EQ(ReadLine(f), line);
-    SkipLine(f);
-    EXPECT_EQ(ReadLine(f), "next");
+    f.OpenForReading("f.txt");
+    EXPECT_EQ(f.ReadLine(), line);
+    f.SkipLine();
+    EXPECT_EQ(f.ReadLine(), "next");
 }
 
 TEST(TextWriting, WritesDecimalAndCrLf) {
     WorkingDirectory dir;
     TextFile f;
-    OpenForWriting(f, "out.txt");
-    WriteInteger(f, 0);
-    EndLine(f);
-    WriteInteger(f, -5);
-    EndLine(f);
-    WriteInteger(f, INT32_MIN);
-    EndLine(f);
-    WriteText(f, std::string("\xC0\xC1 x", 4));
-    WriteChar(f, '0');
-    EndLine(f);
-    CloseFile(f);
+    f.OpenForWriting("out.txt");
+    f.WriteInteger(0);
+    f.EndLine();
+    f.WriteInteger(-5);
+    f.EndLine();
+    f.WriteInteger(INT32_MIN);
+    f.EndLine();
+    f.WriteText(std::string("\xC0\xC1 x", 4));
+    f.WriteChar('0');
+    f.EndLine();
+    f.CloseFile();
     EXPECT_EQ(ReadFile("out.txt"), std::string("0\r\n-5\r\n-2147483648\r\n\xC0\xC1 x0\r\n"));
 }
 
@@ -265,40 +269,40 @@ TEST(TextWriting, OldContentStaysUntilTheCloseAndReopenWritesTheBufferOut) {
     WorkingDirectory dir;
     WriteFile("out.txt", "old content\r\n");
     TextFile f;
-    OpenForWriting(f, "out.txt");
+    f.OpenForWriting("out.txt");
     EXPECT_EQ(ReadFile("out.txt"), "old content\r\n"); // replaced whole at the close, not emptied
-    WriteChar(f, '0');
-    EndLine(f);
+    f.WriteChar('0');
+    f.EndLine();
     EXPECT_EQ(ReadFile("out.txt"), "old content\r\n");
-    OpenForReading(f, "out.txt"); // reopening closes the writing, which puts the new content in place
-    EXPECT_EQ(ReadInteger(f), 0);
+    f.OpenForReading("out.txt"); // reopening closes the writing, which puts the new content in place
+    EXPECT_EQ(f.ReadInteger(), 0);
     EXPECT_EQ(ReadFile("out.txt"), "0\r\n");
 }
 
 TEST(TextWriting, LargeOutputPassesThroughTheSmallBuffer) {
     WorkingDirectory dir;
     TextFile f;
-    OpenForWriting(f, "big.txt");
+    f.OpenForWriting("big.txt");
     std::string expected;
     for (int i = 0; i < 5000; ++i) {
-        WriteInteger(f, i);
-        EndLine(f);
+        f.WriteInteger(i);
+        f.EndLine();
         expected += std::to_string(i) + "\r\n";
     }
-    CloseFile(f);
+    f.CloseFile();
     EXPECT_EQ(ReadFile("big.txt"), expected);
 }
 
 TEST(FileNames, MatchedWithoutRegardToCase) {
     WorkingDirectory dir;
     TextFile f;
-    OpenForWriting(f, "number.txt");
-    WriteText(f, "first");
-    CloseFile(f);
+    f.OpenForWriting("number.txt");
+    f.WriteText("first");
+    f.CloseFile();
 
-    OpenForWriting(f, "Number.txt"); // the same file, keeping its name on disk
-    WriteText(f, "second");
-    CloseFile(f);
+    f.OpenForWriting("Number.txt"); // the same file, keeping its name on disk
+    f.WriteText("second");
+    f.CloseFile();
     EXPECT_EQ(ReadFile("number.txt"), "second");
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
@@ -307,9 +311,9 @@ TEST(FileNames, MatchedWithoutRegardToCase) {
     }
     EXPECT_EQ(entries, 1);
 
-    OpenForReading(f, "NUMBER.TXT");
-    EXPECT_EQ(ReadLine(f), "second");
-    CloseFile(f);
+    f.OpenForReading("NUMBER.TXT");
+    EXPECT_EQ(f.ReadLine(), "second");
+    f.CloseFile();
 }
 
 TEST(FileNames, ExactMatchFirstElseFirstInNameOrder) {
@@ -318,11 +322,11 @@ TEST(FileNames, ExactMatchFirstElseFirstInNameOrder) {
     WriteFile("B.txt", "lower");
     WriteFile("b.txt", "exact");
     TextFile f;
-    OpenForReading(f, "b.txt");
-    EXPECT_EQ(ReadLine(f), "exact");
-    OpenForReading(f, "b.Txt"); // no exact entry: "B.txt" sorts before "b.TXT"
-    EXPECT_EQ(ReadLine(f), "lower");
-    CloseFile(f);
+    f.OpenForReading("b.txt");
+    EXPECT_EQ(f.ReadLine(), "exact");
+    f.OpenForReading("b.Txt"); // no exact entry: "B.txt" sorts before "b.TXT"
+    EXPECT_EQ(f.ReadLine(), "lower");
+    f.CloseFile();
 }
 
 TEST(FileNames, BackslashSeparatesFoldersMatchedTheSameWay) {
@@ -330,7 +334,65 @@ TEST(FileNames, BackslashSeparatesFoldersMatchedTheSameWay) {
     std::filesystem::create_directory("Sound");
     WriteFile("Sound/P.wav", "riff");
     TextFile f;
-    OpenForReading(f, "sound\\p.WAV");
-    EXPECT_EQ(ReadLine(f), "riff");
-    CloseFile(f);
+    f.OpenForReading("sound\\p.WAV");
+    EXPECT_EQ(f.ReadLine(), "riff");
+    f.CloseFile();
+}
+
+// Every read is bounded whatever the file holds: a text field in memory by MaxTextField, the bytes read by
+// the open's limit, and either is told by CutShort.
+TEST(TextFileBounds, ALongLineGivesItsStartAndTheNextLineIsReadAsUsual) {
+    WorkingDirectory dir;
+    const std::string longest(TextFile::MaxTextField, 'n');
+    WriteFile("q.txt", longest + "\r\n" + longest + "nn\r\nnext\r\n");
+    TextFile f;
+    f.OpenForReading("q.txt");
+    EXPECT_EQ(f.ReadLine(), longest);
+    EXPECT_FALSE(f.CutShort()); // as long as a field may be
+    f.SkipLine();
+    EXPECT_EQ(f.ReadLine(), longest);
+    EXPECT_TRUE(f.CutShort());
+    f.SkipLine(); // drops the rest of the long line and its end
+    EXPECT_EQ(f.ReadLine(), "next");
+}
+
+TEST(TextFileBounds, PastItsReadLimitAFileReadsAsEnded) {
+    WorkingDirectory dir;
+    const std::string text = "5\r\n" + std::string(100, ' ') + "7\r\n";
+    WriteFile("n.txt", text);
+    TextFile f;
+    f.OpenForReading("n.txt", 50);
+    EXPECT_EQ(f.ReadInteger(), 5);
+    EXPECT_EQ(f.ReadInteger(), 0);
+    EXPECT_TRUE(f.AtEndOfFile());
+    EXPECT_TRUE(f.CutShort());
+    f.OpenForReading("n.txt", text.size()); // a limit the file just fits is no cut
+    EXPECT_EQ(f.ReadInteger(), 5);
+    EXPECT_EQ(f.ReadInteger(), 7);
+    f.SkipLine();
+    EXPECT_TRUE(f.AtEndOfFile());
+    EXPECT_FALSE(f.CutShort());
+}
+
+// A 2 GB file of nothing (sparse, every byte 0, a blank) read as far as the reader wants: the handle reads no
+// more than its limit, however far the file goes.
+TEST(TextFileBounds, AFileOfTwoGigabytesIsReadNoFurtherThanTheLimit) {
+    WorkingDirectory dir;
+    { std::ofstream out("big.txt"); }
+    ASSERT_EQ(truncate("big.txt", std::int64_t{2} << 30), 0);
+    if (testsupport::BytesReadSoFar() < 0) {
+        GTEST_SKIP() << "no /proc/self/io";
+    }
+    for (const std::uint64_t limit : {std::uint64_t{1} << 20, TextFile::DefaultReadLimit}) {
+        const long long before = testsupport::BytesReadSoFar();
+        TextFile f;
+        f.OpenForReading("big.txt", limit);
+        EXPECT_EQ(f.ReadInteger(), 0);
+        f.SkipLine();
+        EXPECT_EQ(f.ReadLine(), "");
+        EXPECT_TRUE(f.CutShort());
+        const long long read = testsupport::BytesReadSoFar() - before;
+        EXPECT_GE(read, static_cast<long long>(limit));
+        EXPECT_LE(read, static_cast<long long>(limit) + 64 * 1024); // the limit, and what reading /proc takes
+    }
 }

@@ -4,7 +4,7 @@
 // the open phone and audience windows, and the virtual clock moved on by random steps, also while the name
 // prompt is open. After every event the test checks what must always hold.
 #include "GameHarness.h"
-#include "quizdata/TextFile.h"
+#include "quizdata/IntegerSyntax.h"
 
 #include <gtest/gtest.h>
 
@@ -165,12 +165,12 @@ class Soak : public GameHarness {
     static int TierForLevel(int level) { return level <= 5 ? 1 : level <= 10 ? 2 : 3; }
 
     bool AnyGameTimerRuns() const {
-        return timers.Runs(TimerId::Timer1) || timers.Runs(TimerId::Timer2) || timers.Runs(TimerId::Timer3) ||
-               timers.Runs(TimerId::Timer5);
+        return timers.Runs(TimerId::RightBlink) || timers.Runs(TimerId::WrongBlink) ||
+               timers.Runs(TimerId::Suspense) || timers.Runs(TimerId::NextQuestion);
     }
 
     bool GameOver() const {
-        if (S().Level == 15 && timers.Runs(TimerId::Timer1)) {
+        if (S().Level == 15 && timers.Runs(TimerId::RightBlink)) {
             return windows.winShows > winShowsAtStart_ + 3; // the win window has come up a few times
         }
         return S().SelectedAnswer != 0 && !AnyGameTimerRuns();
@@ -191,28 +191,28 @@ class Soak : public GameHarness {
             Advance(3500 + static_cast<std::int64_t>(player() % 500));
             break;
         case Move::TakeMoney:
-            flow.SpeedButton2Click();
+            flow.TakeMoney();
             break;
         case Move::NewGame:
             NewGame();
             break;
         case Move::FiftyFifty:
-            flow.Image11Click();
+            flow.UseLifeline(game::Lifeline::FiftyFifty);
             break;
         case Move::Phone:
-            flow.Image13Click();
+            flow.UseLifeline(game::Lifeline::Phone);
             break;
         case Move::Audience:
-            flow.Image14Click();
+            flow.UseLifeline(game::Lifeline::Audience);
             break;
         case Move::ClickIntoPhone:
             if (windows.phoneShows > 0) {
-                phone.FormActivate();
+                phone.WindowActivated();
             }
             break;
         case Move::ClickIntoAudience:
             if (windows.audienceShows > 0) {
-                poll.FormActivate();
+                poll.WindowActivated();
             }
             break;
         }
@@ -377,7 +377,7 @@ class Soak : public GameHarness {
             if (GameOver()) {
                 if (S().SelectedAnswer == game::MoneyTaken) {
                     ++totals_.moneyTaken;
-                } else if (S().Level == 15 && timers.Runs(TimerId::Timer1)) {
+                } else if (S().Level == 15 && timers.Runs(TimerId::RightBlink)) {
                     ++totals_.wins;
                 } else {
                     ++totals_.lost;

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -77,6 +78,35 @@ inline int RunUnprivileged(const std::function<int()>& fn) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+// Runs fn(copy) for copy 0..copies-1, each in a child process of its own, all released at the same moment
+// once every one has started, as several copies of the game on one folder. Returns how many returned 0.
+inline int RunAtOnce(int copies, const std::function<int(int copy)>& fn) {
+    int gate[2];
+    if (pipe(gate) != 0) {
+        return 0;
+    }
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < copies; ++copy) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(gate[1]);
+            char byte;
+            (void)!read(gate[0], &byte, 1); // the end of the file, when the test closes the gate
+            _exit(fn(copy) & 0xFF);
+        }
+        children.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    int succeeded = 0;
+    for (const pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        succeeded += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+    }
+    return succeeded;
 }
 
 } // namespace testsupport

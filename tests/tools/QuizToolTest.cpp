@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FaultSupport.h"
 #include "WorkingDirectory.h"
 #include "base/GeorgianText.h"
 #include "quizdata/QuestionPool.h"
 #include "tools/quiztool/Commands.h"
 #include "tools/quiztool/PoolCheck.h"
+#include "tools/quiztool/Utf8.h"
 #include "tools/quiztool/Wording.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -119,9 +123,17 @@ const BrokenCase BrokenCases[] = {
      "tier2.txt:28: answer 3 holds \"Ё\" (U+0401), which has "
      "no GEORGIAN-PS byte"},
     {"InvalidUtf8", 1, "მეორე 1.2", "\xC3\x28", "tier1.txt:9: answer 2 is not valid UTF-8"},
+    // Forms a lenient decoder takes for characters: "/" in two bytes, a UTF-16 surrogate, beyond U+10FFFF.
+    {"OverlongUtf8", 1, "მეორე 1.2", "a\xC0\xAF",
+     "tier1.txt:9: answer 2 is not valid UTF-8: it holds an overlong form of U+002F (bytes C0 AF)"},
+    {"SurrogateInUtf8", 2, "საცდელი Quiz 2.3", "საცდელი \xED\xA0\x80",
+     "tier2.txt:13: the question is not valid UTF-8: it holds the surrogate U+D800 (bytes ED A0 80)"},
+    {"BeyondUnicodeInUtf8", 3, "მესამე 3.4", "\xF4\x90\x80\x80",
+     "tier3.txt:22: answer 3 is not valid UTF-8: it holds a code point beyond U+10FFFF (bytes F4 90 80 80)"},
     {"ControlCharacter", 1, "საცდელი Quiz 1.4", "საცდელი\tQuiz 1.4",
      "tier1.txt:19: the question holds a tab"},
     {"EmptyQuestion", 2, "? საცდელი Quiz 2.8?", "? ", "tier2.txt:43: the question is empty"},
+    {"LoneQuestionMark", 1, "? საცდელი Quiz 1.5?", "?", "tier1.txt:25: the question is empty"},
     {"EmptyAnswer", 3, "- მეოთხე 3.1", "-   ", "tier3.txt:5: answer 4 is empty"},
     {"DuplicateAcrossTiers", 3, "საცდელი Quiz 3.6?", "საცდელი   QUIZ 1.6? ",
      "tier3.txt:31: the same question as tier1.txt:31"},
@@ -181,6 +193,18 @@ const BrokenCase BrokenCases[] = {
      true},
 };
 
+// Makes the case's change in the file name.
+void Break(const BrokenCase& c, const std::string& name) {
+    std::string text = ReadFile(name);
+    ReplaceOnce(text, c.find, c.replace);
+    for (std::size_t at = text.find(c.find); c.everywhere && at != std::string::npos;
+         at = text.find(c.find, at)) {
+        text.replace(at, std::strlen(c.find), c.replace);
+        at += std::strlen(c.replace);
+    }
+    WriteFile(name, text);
+}
+
 class QuizToolBroken : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(QuizToolBroken, CheckNamesTheFault) {
@@ -193,14 +217,7 @@ TEST_P(QuizToolBroken, CheckNamesTheFault) {
         args = {"check", "question.txt"};
     }
     const std::string name = c.file == 0 ? "question.txt" : "tier" + std::to_string(c.file) + ".txt";
-    std::string text = ReadFile(name);
-    ReplaceOnce(text, c.find, c.replace);
-    for (std::size_t at = text.find(c.find); c.everywhere && at != std::string::npos;
-         at = text.find(c.find, at)) {
-        text.replace(at, std::strlen(c.find), c.replace);
-        at += std::strlen(c.replace);
-    }
-    WriteFile(name, text);
+    Break(c, name);
 
     const Outcome o = RunTool(args);
     EXPECT_NE(o.err.find(c.fragment), std::string::npos) << o.err;
@@ -208,10 +225,46 @@ TEST_P(QuizToolBroken, CheckNamesTheFault) {
     EXPECT_EQ(o.status, warningOnly ? 0 : 1) << o.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(OneFixturePerRule, QuizToolBroken, testing::ValuesIn(BrokenCases),
-                         [](const testing::TestParamInfo<BrokenCase>& paramInfo) {
-                             return paramInfo.param.name;
-                         });
+// What check rejects in the sources, build refuses with the same message and writes nothing, not even over an
+// old pool; a warning is printed and the pool written.
+class QuizToolBuildRefuses : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(QuizToolBuildRefuses, WhatCheckRejects) {
+    const BrokenCase& c = GetParam();
+    testsupport::WorkingDirectory dir;
+    WriteSources(8, 8, 12);
+    WriteFile("question.txt", "old pool");
+    const std::string name = "tier" + std::to_string(c.file) + ".txt";
+    Break(c, name);
+
+    const Outcome o = RunTool(BuildPool);
+    EXPECT_NE(o.err.find(c.fragment), std::string::npos) << o.err;
+    if (std::string(c.fragment).find("warning:") != std::string::npos) {
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.out.find("questions written, 1 warning(s)"), std::string::npos) << o.out;
+        EXPECT_NE(ReadFile("question.txt"), "old pool");
+    } else {
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_NE(o.err.find("quiztool: question.txt not written"), std::string::npos) << o.err;
+        EXPECT_EQ(ReadFile("question.txt"), "old pool");
+    }
+}
+
+std::string CaseName(const testing::TestParamInfo<BrokenCase>& paramInfo) {
+    return paramInfo.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(OneFixturePerRule, QuizToolBroken, testing::ValuesIn(BrokenCases), CaseName);
+
+// The faults of the sources, which are what build reads.
+std::vector<BrokenCase> SourceCases() {
+    std::vector<BrokenCase> cases;
+    std::copy_if(std::begin(BrokenCases), std::end(BrokenCases), std::back_inserter(cases),
+                 [](const BrokenCase& c) { return c.file != 0; });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(OneFixturePerRule, QuizToolBuildRefuses, testing::ValuesIn(SourceCases()), CaseName);
 
 // Of 50 questions, 22% and 28% are 11 and 14 exactly: the bounds themselves pass, one step beyond fails.
 TEST(QuizToolCheck, PositionSpreadBoundsAreInclusive) {
@@ -380,9 +433,45 @@ TEST(QuizToolWording, AGiveAwayComparesWordStems) {
          "no wrong answer"},
         // A wrong answer that shares the word gives nothing away.
         {{"რომელ ქალაქშია თბილისის ზღვა?", "თბილისის ახლოს", "თბილისში", "ბათუმში", "გორში"}, 2, nullptr},
-        // Words of fewer than four letters are too common to tell.
-        {{"რა ანათებს მზის სხივებით?", "მთვარე", "ვარსკვლავი", "მზე", "ლამპა"}, 3, nullptr},
+        // A word of three letters counts, in any of its forms: the sun's "მზის" is "მზე".
+        {{"რა ანათებს მზის სხივებით?", "მთვარე", "ვარსკვლავი", "მზე", "ლამპა"},
+         3,
+         "t.txt:4: warning: the right answer's word \"მზე\" and the question's \"მზის\" share the root "
+         "\"მზ\""},
         {{"რომელი ქალაქია საქართველოს დედაქალაქი?", "ქუთაისი", "თბილისი", "ბათუმი", "რუსთავი"}, 2, nullptr},
+        // A root inside a word, where a Georgian speaker sees it: at the start of a compound, after a prefix,
+        // as a compound's second part; and a stem whose vowel the declension drops.
+        {{"რომელ მთაზე დგას ტელეანძა?", "მთაწმინდაზე", "მახათაზე", "თაბორზე", "სოლოლაკზე"},
+         1,
+         "t.txt:2: warning: the right answer's word \"მთაწმინდაზე\" and the question's \"მთაზე\" share the "
+         "root "
+         "\"მთა\", which no wrong answer holds"},
+        {{"რამდენი დიაგონალი აქვს ხუთკუთხედს?", "ოთხი", "ხუთი", "ექვსი", "ათი"}, 2, "share the root \"ხუთ\""},
+        {{"რომელი ხელსაწყოთი ავლებენ სწორ ხაზს?", "ფარგლით", "სახაზავით", "საშლელით", "სათლელით"},
+         2,
+         "share the root \"ხაზ\""},
+        {{"რომელ ცხოველს აქვს ცხვირზე რქა?", "სპილოს", "მარტორქას", "ბეჰემოთს", "ზებრას"},
+         2,
+         "share the root \"რქა\""},
+        {{"რომელი დღესასწაული აღინიშნება თბილისში შემოდგომით?", "მცხეთობა", "თბილისობა", "ალავერდობა",
+          "შუამთობა"},
+         2,
+         "share the root \"თბილის\""},
+        {{"რომელ სოფელში დაიბადა ვაჟა-ფშაველა?", "ჩარგლის სოფლის თემში", "თელავში", "ფასანაურში", "დუშეთში"},
+         1,
+         "t.txt:2: warning: the right answer's word \"სოფლის\" and the question's \"სოფელში\" share the root "
+         "\"სოფლ\""},
+        // Function words, letters that run across a word's ending, a root cut out of an unrelated word, a
+        // king's number: none is a root shared.
+        {{"ვინ დახატა „მონა ლიზა“?", "რემბრანდტი", "ლეონარდო და ვინჩი", "მიქელანჯელო", "რაფაელი"},
+         2,
+         nullptr},
+        {{"რომელი ქალაქია ირანის დედაქალაქი?", "თეირანი", "ისპაჰანი", "თავრიზი", "შირაზი"}, 1, nullptr},
+        {{"რა ჰქვია შეკრულ ყვავილებს ლექსიკონის მიხედვით?", "კონა", "ფოთოლი", "ღერო", "ფესვი"}, 1, nullptr},
+        {{"რა ჰქვია ბგერით დამთხვევას ლექსში?", "რითმა", "რიტმი", "მეტრი", "სტროფი"}, 1, nullptr},
+        {{"ვინ იშვილა ბაგრატ III?", "დავით III კურაპალატმა", "ადარნასე IV-მ", "თეოდოსიმ", "სუმბატ I-მა"},
+         1,
+         nullptr},
     };
     for (const Case& c : cases) {
         const std::string all = Wording(Question(c.texts, c.correct));
@@ -390,6 +479,56 @@ TEST(QuizToolWording, AGiveAwayComparesWordStems) {
             EXPECT_EQ(all, "") << c.texts[0];
         } else {
             EXPECT_NE(all.find(c.fragment), std::string::npos) << all;
+        }
+    }
+}
+
+// An answer written unlike the three others stands out, right or wrong: only that one is named.
+TEST(QuizToolWording, AnAnswerWrittenUnlikeTheOthersStandsOut) {
+    struct Case {
+        std::array<std::string, 5> texts; // the right answer is answer 1
+        const char* fragment;             // nullptr: no warning
+    };
+    const Case cases[] = {
+        {{"რომელ ქვეყანას ეკუთვნის ჰავაი?", "იაპონიას", "აშშ-ს", "ავსტრალიას", "კანადას"},
+         "t.txt:3: warning: answer 2 alone is abbreviated (\"აშშ\"), the others are spelt out"},
+        {{"სად გარდაიცვალა ნაპოლეონი?", "წმ. ელენეს კუნძულზე", "კორსიკაზე", "მალტაზე", "ელბაზე"},
+         "t.txt:2: warning: answer 1 alone is abbreviated (\"წმ.\")"},
+        {{"როდის გამოცხადდა დამოუკიდებლობა?", "1918 წ.", "1921", "1801", "1991"},
+         "answer 1 alone is abbreviated (\"წ.\")"},
+        {{"რომელი ქვეყანა დაიშალა 1991 წელს?", "სსრკ", "ავსტრია", "შვეიცარია", "ნორვეგია"},
+         "answer 1 alone is abbreviated (\"სსრკ\")"},
+        {{"რომელი ორგანიზაციაა სამხედრო კავშირი?", "NATO-ს", "იუნესკოს", "ფიფას", "წითელ ჯვარს"},
+         "answer 1 alone is abbreviated (\"NATO\")"},
+        {{"როგორ მიესალმებიან ფრანგები?", "bonjour", "გამარჯობა", "ნახვამდის", "დილა მშვიდობისა"},
+         "t.txt:2: warning: answer 1 alone holds Latin letters, the others Georgian ones only"},
+        {{"რომელია ქიმიური ელემენტის სიმბოლო?", "Fe", "Au", "რკინა", "Cu"},
+         "t.txt:4: warning: answer 3 alone holds Georgian letters, the others Latin ones only"},
+        {{"რამდენი ფეხი აქვს ობობას?", "რვა", "6", "10", "12"},
+         "t.txt:2: warning: answer 1 alone writes its number in words (\"რვა\"), the others in digits"},
+        {{"რამდენი დღეა ოთხ კვირაში?", "ოცდარვა", "30", "31", "29"},
+         "alone writes its number in words (\"ოცდარვა\")"},
+        {{"რომელ საუკუნეში მეფობდა თამარი?", "12-ე საუკუნეში", "XI საუკუნეში", "XIII საუკუნეში",
+          "X საუკუნეში"},
+         "t.txt:2: warning: answer 1 alone writes its number in digits, the others in Roman numerals"},
+        // Alike, or alike enough: every answer in its own script or form, or the odd one without a number.
+        {{"რა ფორმულა აქვს წყალს?", "H2O", "NaCl", "CO2", "O2"}, nullptr},
+        {{"რომელ თარიღს აღნიშნავენ?", "26 მაისს", "9 აპრილს", "1 იანვარს", "3 მარტს"}, nullptr},
+        {{"რომელი სისხლის ჯგუფია უნივერსალური დონორი?", "I (0)", "II (A)", "III (B)", "IV (AB)"}, nullptr},
+        {{"რომელი ვიტამინი წარმოიქმნება მზეზე?", "ვიტამინი D", "ვიტამინი C", "ვიტამინი A", "ვიტამინი B"},
+         nullptr},
+        {{"რამდენი მოთამაშეა გუნდში?", "თერთმეტი", "ათი", "თორმეტი", "არც ერთი"}, nullptr},
+        {{"რას ჭამს ირემი ზამთარში?", "ხავსს", "ფიჭვს", "ნაძვს", "მუხას"}, nullptr},
+        {{"რა ჰქვია მაუგლის მეგობარ პითონს?", "კაა", "ბალუ", "ბაგირა", "აკელა"}, nullptr},
+        {{"რა ქნა მან?", "წავიდა შინ.", "დარჩა", "დაბრუნდა", "გაჩერდა"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string all = Wording(Question(c.texts, 1));
+        if (c.fragment == nullptr) {
+            EXPECT_EQ(all, "") << c.texts[1];
+        } else {
+            EXPECT_NE(all.find(c.fragment), std::string::npos) << c.texts[1] << "\n" << all;
+            EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 1) << all;
         }
     }
 }
@@ -513,6 +652,16 @@ TEST(QuizToolRoundTrip, ExtractKeepsExistingSourcesAndRefusesWhatSourcesCannotHo
     EXPECT_NE(over.err.find("tier1.txt: cannot create it: File exists"), std::string::npos) << over.err;
     EXPECT_EQ(ReadFile("tier1.txt"), TierSource(1, 8));
 
+    // Any of the three taken keeps all three from being written: the author gets no half of a pool.
+    std::filesystem::create_directory("part");
+    WriteFile("part/tier3.txt", "my tier 3");
+    const Outcome part = RunTool({"extract", "question.txt", "part"});
+    EXPECT_EQ(part.status, 1);
+    EXPECT_NE(part.err.find("part/tier3.txt: cannot create it: File exists"), std::string::npos) << part.err;
+    EXPECT_EQ(ReadFile("part/tier3.txt"), "my tier 3");
+    EXPECT_FALSE(std::filesystem::exists("part/tier1.txt"));
+    EXPECT_FALSE(std::filesystem::exists("part/tier2.txt"));
+
     std::string pool = ReadFile("question.txt");
     ReplaceOnce(pool, "\r\n4\r\n", "\r\n7\r\n");
     WriteFile("question.txt", pool);
@@ -536,6 +685,95 @@ TEST(QuizToolBuild, RefusesTextsTheGameCannotStoreAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists("question.txt"));
 }
 
+// A tier that starves every game's draw is no pool to build, however sound its questions.
+TEST(QuizToolBuild, RefusesTierSizesThatStarveTheDraw) {
+    struct Case {
+        std::array<int, 3> sizes;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {{0, 8, 8}, "tier1.txt: tier 1 holds 0 questions, at least 5 keep the draw supplied: add 5"},
+        {{8, 6, 20}, "tier2.txt: tier 2 holds 6 questions and tier 3 holds 20"},
+    };
+    for (const Case& c : cases) {
+        testsupport::WorkingDirectory dir;
+        WriteSources(c.sizes[0], c.sizes[1], c.sizes[2]);
+        const Outcome o = RunTool(BuildPool);
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_NE(o.err.find(c.fragment), std::string::npos) << o.err;
+        EXPECT_FALSE(std::filesystem::exists("question.txt"));
+    }
+}
+
+// A count is a whole number written in digits; what only starts like one is refused, not read in part.
+TEST(QuizToolCheck, MinimumPerTierTakesWholeNumbersOnly) {
+    testsupport::WorkingDirectory dir;
+    WriteSources(8, 8, 12);
+    for (const char* value : {"12abc", "-3", "+5", "", "1e3", " 7", "2147483648", "0x10"}) {
+        const Outcome o = RunTool({"check", "--min-per-tier", value, "tier1.txt", "tier2.txt", "tier3.txt"});
+        EXPECT_EQ(o.status, 2) << value;
+        EXPECT_EQ(o.err.rfind("quiztool: --min-per-tier wants a whole number, not \"" + std::string(value) +
+                                  "\"\nusage:",
+                              0),
+                  0u)
+            << o.err;
+    }
+    const Outcome zero = RunTool({"check", "--min-per-tier", "0", "tier1.txt", "tier2.txt", "tier3.txt"});
+    EXPECT_EQ(zero.status, 0) << zero.err;
+    const Outcome nine = RunTool({"check", "--min-per-tier", "9", "tier1.txt", "tier2.txt", "tier3.txt"});
+    EXPECT_NE(nine.err.find("tier 1 holds 8 questions, fewer than 9: add 1"), std::string::npos) << nine.err;
+    // A mistyped option is a mistake on the command line, not a file that cannot be read.
+    const Outcome typo = RunTool({"check", "--strcit", "tier1.txt", "tier2.txt", "tier3.txt"});
+    EXPECT_EQ(typo.status, 2);
+    EXPECT_EQ(typo.err.rfind("quiztool: unknown option \"--strcit\"\nusage:", 0), 0u) << typo.err;
+}
+
+// The edges of each UTF-8 length: the first and last code point it may hold, and the forms just beyond.
+TEST(QuizToolUtf8, DecodesTheShortestFormsOfUnicodeScalarsOnly) {
+    using quiztool::Utf8Fault;
+    struct Case {
+        const char* bytes;
+        Utf8Fault fault;
+        char32_t code;      // when valid
+        std::size_t length; // bytes taken, valid or not
+    };
+    const Case cases[] = {
+        {"\x7F", Utf8Fault::None, 0x7F, 1},
+        {"\xC2\x80", Utf8Fault::None, 0x80, 2},
+        {"\xC1\xBF", Utf8Fault::Overlong, 0x7F, 2},
+        {"\xDF\xBF", Utf8Fault::None, 0x7FF, 2},
+        {"\xE0\x9F\xBF", Utf8Fault::Overlong, 0x7FF, 3},
+        {"\xE0\xA0\x80", Utf8Fault::None, 0x800, 3},
+        {"\xED\x9F\xBF", Utf8Fault::None, 0xD7FF, 3},
+        {"\xED\xA0\x80", Utf8Fault::Surrogate, 0xD800, 3},
+        {"\xED\xBF\xBF", Utf8Fault::Surrogate, 0xDFFF, 3},
+        {"\xEE\x80\x80", Utf8Fault::None, 0xE000, 3},
+        {"\xF0\x8F\xBF\xBF", Utf8Fault::Overlong, 0xFFFF, 4},
+        {"\xF0\x90\x80\x80", Utf8Fault::None, 0x10000, 4},
+        {"\xF4\x8F\xBF\xBF", Utf8Fault::None, 0x10FFFF, 4},
+        {"\xF4\x90\x80\x80", Utf8Fault::TooLarge, 0x110000, 4},
+        {"\xF8\x88\x80\x80\x80", Utf8Fault::Malformed, 0, 1},
+        {"\x80", Utf8Fault::Malformed, 0, 1},
+        // Cut short: the next character is read afresh from the byte that broke it off.
+        {"\xE1\x83"
+         "a",
+         Utf8Fault::Malformed, 0, 2},
+        {"\xE1\x83", Utf8Fault::Malformed, 0, 2},
+    };
+    for (const Case& c : cases) {
+        const quiztool::Utf8Char got = quiztool::DecodeUtf8At(c.bytes, 0);
+        EXPECT_EQ(got.fault, c.fault) << quiztool::DescribeUtf8Fault(c.bytes, 0, got);
+        EXPECT_EQ(got.length, c.length) << quiztool::DescribeUtf8Fault(c.bytes, 0, got);
+        if (c.fault != Utf8Fault::Malformed) {
+            EXPECT_EQ(got.code, c.code) << quiztool::DescribeUtf8Fault(c.bytes, 0, got);
+        }
+        EXPECT_EQ(quiztool::IsUtf8(c.bytes), c.fault == Utf8Fault::None) << c.length;
+    }
+    // The wording rules read a faulty text with a replacement character where each fault stands.
+    EXPECT_EQ(quiztool::DecodeUtf8("a\xC0\xAFბ\xE1\x83"), U"a\uFFFDბ\uFFFD");
+    EXPECT_EQ(quiztool::EncodeUtf8(U"aბ\U0010FFFF"), "aბ\xF4\x8F\xBF\xBF");
+}
+
 // The installed program itself: its exit status is what CI and an author's scripts see.
 int RunProgram(const std::string& arguments) {
     const int status =
@@ -556,6 +794,163 @@ TEST(QuizToolProgram, ExitStatusTellsSuccessFaultAndMisuse) {
     EXPECT_EQ(RunProgram("build question.txt"), 2);
     WriteFile("tier3.txt", "? კითხვა\n- ერთი\n");
     EXPECT_EQ(RunProgram("check tier1.txt tier2.txt tier3.txt"), 1);
+}
+
+// What the program prints where, and its status: a shell's redirections see the streams apart.
+Outcome RunProgramSeen(const std::string& arguments, const std::string& prefix = "") {
+    const int status = std::system(
+        (prefix + QUIZTOOL_PATH + " " + arguments + " >program-out.txt 2>program-err.txt").c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile("program-out.txt"),
+            ReadFile("program-err.txt")};
+}
+
+// A package built where the Georgian fonts are not installed: the fit measured in the last resort font would
+// refuse answers that fit the board the player sees, so build leaves the fit to check and says so.
+TEST(QuizToolProgram, BuildLeavesTheFitUnmeasuredWithoutTheGamesFont) {
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu";
+    if (!std::filesystem::exists(dejavu + "/DejaVuSerif.ttf")) {
+        GTEST_SKIP() << "no " << dejavu << "/DejaVuSerif.ttf to stand in for the game's font";
+    }
+    testsupport::WorkingDirectory dir;
+    WriteSources(8, 8, 12);
+    std::string text = ReadFile("tier2.txt");
+    ReplaceOnce(text, "მეორე 2.4", "ძალიან გრძელი პასუხი, რომელიც არ ეტევა");
+    WriteFile("tier2.txt", text);
+    WriteFile("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + dejavu + "</dir>\n<cachedir>" +
+                                (dir.path() / "fc-cache").string() + "</cachedir>\n</fontconfig>\n");
+    const std::string onlyDejaVu = "env FONTCONFIG_FILE=" + (dir.path() / "fonts.conf").string() + " ";
+    const std::string sources = " tier1.txt tier2.txt tier3.txt";
+
+    const Outcome withFont = RunProgramSeen("build question.txt" + sources);
+    EXPECT_EQ(withFont.status, 1);
+    EXPECT_NE(withFont.err.find("tier2.txt:21: answer 2 is 247 px wide"), std::string::npos) << withFont.err;
+    EXPECT_FALSE(std::filesystem::exists("question.txt"));
+
+    const Outcome without = RunProgramSeen("build question.txt" + sources, onlyDejaVu);
+    EXPECT_EQ(without.status, 0) << without.err;
+    EXPECT_EQ(without.err,
+              "quiztool: note: the fit on the board is not measured: the game's font \"BPG Gorda "
+              "GPL&GNU\" is not installed (\"DejaVu Serif\" would stand in for it); quiztool check "
+              "measures it all the same\n");
+    EXPECT_TRUE(std::filesystem::exists("question.txt"));
+    const Outcome check = RunProgramSeen("check" + sources, onlyDejaVu);
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("board fit measured in \"DejaVu Serif\""), std::string::npos) << check.out;
+}
+
+// The version as the release history names it: "korvelan (1.30) unstable; ...".
+std::string ReleasedVersion() {
+    const std::string changelog = ReadFile(std::string(KORVELAN_SOURCE_DIR) + "/debian/changelog");
+    const std::size_t open = changelog.find('(');
+    return changelog.substr(open + 1, changelog.find(')') - open - 1);
+}
+
+TEST(QuizToolProgram, HelpAndVersionGoToStandardOutputAndSucceed) {
+    testsupport::WorkingDirectory dir;
+    for (const char* arguments : {"--help", "check --help", "build out.txt --help"}) {
+        const Outcome help = RunProgramSeen(arguments);
+        EXPECT_EQ(help.status, 0) << arguments;
+        EXPECT_EQ(help.err, "") << arguments;
+        EXPECT_EQ(help.out.rfind("Usage: quiztool COMMAND ARGUMENTS...\n", 0), 0u) << help.out;
+        for (const char* part : {"\n  build OUT.txt", "\n  extract ", "\n  check ", "\n  winner ",
+                                 "\n  --min-per-tier N ", "\n  --strict ", "\n  --help ", "\n  --version "}) {
+            EXPECT_NE(help.out.find(part), std::string::npos) << part;
+        }
+        EXPECT_NE(help.out.find("Report bugs at the home page of Korvelan 20.000: <" KORVELAN_HOMEPAGE ">\n"),
+                  std::string::npos)
+            << help.out;
+        EXPECT_FALSE(std::filesystem::exists("out.txt"));
+    }
+    const Outcome version = RunProgramSeen("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out.rfind("quiztool (Korvelan 20.000) " + ReleasedVersion() + "\n", 0), 0u)
+        << version.out;
+    EXPECT_NE(version.out.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos)
+        << version.out;
+
+    // Wrong usage is still an error: the usage on standard error, status 2, nothing on standard output.
+    for (const char* arguments : {"", "frobnicate", "check", "check --min-per-tier 12abc tier1.txt",
+                                  "extract question.txt", "winner"}) {
+        const Outcome misuse = RunProgramSeen(arguments);
+        EXPECT_EQ(misuse.status, 2) << arguments;
+        EXPECT_EQ(misuse.out, "") << arguments;
+        EXPECT_NE(misuse.err.find("usage:\n  quiztool build"), std::string::npos) << arguments;
+        EXPECT_NE(misuse.err.find("Try \"quiztool --help\" for more information.\n"), std::string::npos)
+            << arguments;
+    }
+}
+
+// The program run by the shell, its two streams joined: "STATUS|WHAT IT SAID".
+std::string RunProgramJoined(const std::string& arguments) {
+    FILE* pipe = popen((std::string(QUIZTOOL_PATH) + " " + arguments + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return "popen failed";
+    }
+    std::string said;
+    char buffer[512];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        said.append(buffer, got);
+    }
+    const int status = pclose(pipe);
+    return std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + "|" + said;
+}
+
+// The names in a folder, hidden ones included, in name order.
+std::string Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const std::string& name : names) {
+        all += (all.empty() ? "" : " ") + name;
+    }
+    return all;
+}
+
+// A full disk, on a small file system of the test's own: build keeps the old pool whole, extract leaves no
+// file of the three and no hidden one behind, and both succeed once there is room.
+TEST(QuizToolFullDisk, BuildAndExtractWriteWholeFilesOrNone) {
+    const auto report = faulttest::OnSmallFileSystem([] {
+        WriteSources(8, 8, 12);
+        const std::string build = "build question.txt tier1.txt tier2.txt tier3.txt";
+        std::string seen = RunProgramJoined(build);
+        const std::string oldPool = ReadFile("question.txt");
+        std::filesystem::create_directory("edit");
+        WriteFile("tier1.txt", TierSource(7, 8));
+        faulttest::FillUp();
+        seen += RunProgramJoined(build);
+        seen += ReadFile("question.txt") == oldPool ? "old pool whole\n" : "old pool changed\n";
+        seen += RunProgramJoined("extract question.txt edit");
+        seen += "edit: " + Entries("edit") + "\n";
+        seen += RunProgramJoined("extract question.txt new");
+        seen += ".: " + Entries(".") + "\n";
+        std::filesystem::remove("filler");
+        seen += RunProgramJoined(build);
+        seen += RunProgramJoined("extract question.txt edit");
+        seen += "edit: " + Entries("edit") + "\n";
+        seen += ReadFile("edit/tier1.txt") == TierSource(7, 8) ? "new pool extracted" : "not the new pool";
+        return seen;
+    });
+    if (!report) {
+        GTEST_SKIP() << "no private mount namespace for a small file system here: run as root, or where "
+                        "unprivileged user namespaces are allowed";
+    }
+    EXPECT_EQ(*report, "0|question.txt: 8 8 12 questions written\n"
+                       "1|quiztool: question.txt: cannot write it: Disk full\n"
+                       "old pool whole\n"
+                       "1|quiztool: edit/tier1.txt: cannot write it: No space left on device\n"
+                       "edit: \n"
+                       "1|quiztool: new/tier1.txt: cannot write it: No space left on device\n"
+                       ".: edit filler question.txt tier1.txt tier2.txt tier3.txt\n"
+                       "0|question.txt: 8 8 12 questions written\n"
+                       "0|edit/tier1.txt: 8 questions\n"
+                       "edit/tier2.txt: 8 questions\n"
+                       "edit/tier3.txt: 12 questions\n"
+                       "edit: tier1.txt tier2.txt tier3.txt\n"
+                       "new pool extracted");
 }
 
 TEST(QuizToolWinner, PrintsAndChecksTheWinWindowsCode) {

@@ -9,14 +9,14 @@
 #include "platform/Gauge.h"
 #include "quizdata/ResultsTable.h"
 #include "quizdata/WinnerCode.h"
+#include "ui/AboutWindow.h"
+#include "ui/AudienceWindow.h"
+#include "ui/BoardWindow.h"
 #include "ui/LineLabel.h"
+#include "ui/PhoneWindow.h"
 #include "ui/Program.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit6.h"
-#include "ui/Unit7.h"
+#include "ui/ResultsWindow.h"
+#include "ui/WinWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -218,19 +218,19 @@ class TextFit : public testing::Test {
         std::filesystem::copy(KORVELAN_SOUNDS, "sound");
         program = std::make_unique<ui::Program>();
         program->Start();
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{&program->Form2(), &program->Form3(), &program->Form4(),
-                                             &program->Form6(), &program->Form7()}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{&program->ResultsWindow(), &program->PhoneWindow(),
+                                                          &program->AudienceWindow(), &program->AboutWindow(),
+                                                          &program->WinWindow()}) {
             w->show();
         }
         QApplication::processEvents();
     }
     void TearDown() override {
-        program->Form1().onFormClose = nullptr;
+        program->BoardWindow().onClosing = nullptr;
         program.reset();
     }
 
-    ui::TForm1& f1() { return program->Form1(); }
+    ui::BoardWindow& boardWindow() { return program->BoardWindow(); }
 
     // Delivered questions and answers that take the most room in the font the board shows them in: the
     // widest, and those reaching highest above and lowest below the line.
@@ -275,9 +275,9 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
             answers.push_back(*a);
         }
     }
-    f1().SetAnswerLabelsVisible(true); // the answer labels take their fonts when first shown
-    std::vector<std::string> hardQuestions = Extremes(questions, f1().RichEdit1()->font());
-    std::vector<std::string> hardAnswers = Extremes(answers, f1().Label1->Fit().font);
+    boardWindow().SetAnswerLabelsVisible(true); // the answer labels take their fonts when first shown
+    std::vector<std::string> hardQuestions = Extremes(questions, boardWindow().QuestionBox()->font());
+    std::vector<std::string> hardAnswers = Extremes(answers, boardWindow().AnswerLabel(1)->Fit().font);
     // The letters that reach furthest above and below the line (ჭ, ძ), and a question of nothing but tall and
     // deep ones.
     hardAnswers.push_back(Georgian("ჭძფქ ბზჩ"));
@@ -289,7 +289,7 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
     const std::string latinName(255, 'W');
     std::uint8_t widestPrize = 0;
     {
-        const QFontMetrics metrics(program->Form2().RichEdit1->font());
+        const QFontMetrics metrics(program->ResultsWindow().rowsBox->font());
         for (int level = 0; level <= 255; ++level) {
             const auto advance = [&](int l) {
                 return metrics.horizontalAdvance(
@@ -322,26 +322,27 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
 
     // The board: buttons, question box and answers. Each answer is tried at every place, since any answer
     // can stand at any of the four.
-    for (const QPushButton* b :
-         {f1().SpeedButton1, f1().SpeedButton2, f1().SpeedButton3, f1().SpeedButton4}) {
+    for (const QPushButton* b : {boardWindow().newGameButton, boardWindow().takeMoneyButton,
+                                 boardWindow().bestResultsButton, boardWindow().aboutButton}) {
         button(b);
     }
-    f1().SetAnswerLabelsVisible(false);
-    const QImage board = f1().grab().toImage();
-    f1().SetAnswerLabelsVisible(true);
+    boardWindow().SetAnswerLabelsVisible(false);
+    const QImage board = boardWindow().grab().toImage();
+    boardWindow().SetAnswerLabelsVisible(true);
     std::vector<std::pair<int, Shown>> onPanels; // texts and letters by their panel
     for (const std::string& question : hardQuestions) {
-        f1().ShowQuestion(question, {"", "", "", ""});
+        boardWindow().ShowQuestion(question, {"", "", "", ""});
         QApplication::processEvents();
-        box("question box \"" + platform::ToDisplay(question).toStdString() + "\"", f1().RichEdit1());
+        box("question box \"" + platform::ToDisplay(question).toStdString() + "\"",
+            boardWindow().QuestionBox());
     }
     for (const std::string& answer : hardAnswers) {
-        f1().ShowQuestion("", {answer, answer, answer, answer});
+        boardWindow().ShowQuestion("", {answer, answer, answer, answer});
         for (int n = 1; n <= 4; ++n) {
             const std::string where = "answer " + std::to_string(n);
-            label(where, f1().AnswerLabel(n));
+            label(where, boardWindow().AnswerLabel(n));
             onPanels.push_back({n, seen.back()});
-            label(where + " letter", f1().AnswerLetter(n));
+            label(where + " letter", boardWindow().AnswerLetter(n));
             onPanels.push_back({n, seen.back()});
             // One blank column at least between the letter and its text.
             const Ink& text = onPanels[onPanels.size() - 2].second.ink;
@@ -352,56 +353,58 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
     }
 
     // The results window: ten rows of the widest prize and the longest names; each must stay one line.
-    ui::TForm2& results = program->Form2();
-    label("results", results.Label1);
+    ui::ResultsWindow& results = program->ResultsWindow();
+    label("results", results.title);
     for (int row = 0; row < 10; ++row) {
         results.SetRow(row, quizdata::ResultLine(row % 2 == 0 ? widestPrize : static_cast<std::uint8_t>(15),
                                                  row % 3 == 0 ? latinName : georgianName));
     }
     QApplication::processEvents();
-    box("results rows", results.RichEdit1);
+    box("results rows", results.rowsBox);
     int lines = 0;
-    for (QTextBlock block = results.RichEdit1->document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = results.rowsBox->document()->begin(); block.isValid(); block = block.next()) {
         lines += block.layout()->lineCount();
     }
     EXPECT_EQ(lines, 10) << "a row wrapped";
     EXPECT_EQ(results.Row(0), quizdata::ResultLine(widestPrize, latinName)); // the window keeps the whole row
 
     // The phone window with every letter the friend can name.
-    ui::TForm3& phone = program->Form3();
-    label("phone", phone.Label1);
-    label("phone", phone.Label2);
+    ui::PhoneWindow& phone = program->PhoneWindow();
+    label("phone", phone.friendThinks);
+    label("phone", phone.answerIs);
     for (const char* letter : {"0", "ა.", "ბ.", "გ.", "დ."}) {
         phone.SetAnswer(Georgian(letter));
-        label("phone letter", phone.Label3);
+        label("phone letter", phone.namedLetter);
     }
 
-    ui::TForm4& audience = program->Form4();
-    for (const ui::LineLabel* l : {audience.Label1, audience.Label2, audience.Label3, audience.Label4}) {
+    ui::AudienceWindow& audience = program->AudienceWindow();
+    for (const ui::LineLabel* l :
+         {audience.Caption(1), audience.Caption(2), audience.Caption(3), audience.Caption(4)}) {
         label("audience", l);
     }
     for (int n = 1; n <= 4; ++n) {
-        const platform::Gauge* gauge = audience.GaugeFor(n);
+        const platform::Gauge* gauge = audience.Bar(n);
         seen.push_back({"gauge " + std::to_string(n) + " \"100%\"", GaugeInk(gauge),
                         gauge->geometry().adjusted(1, 1, -1, -1)});
     }
 
-    ui::TForm6& about = program->Form6();
-    for (const ui::LineLabel* l : {about.Label1, about.Label2, about.Label3, about.Label5, about.Label6}) {
+    ui::AboutWindow& about = program->AboutWindow();
+    for (const ui::LineLabel* l :
+         {about.writtenOn, about.authorLabel, about.authorName, about.version, about.webPage}) {
         label("about", l);
     }
 
     // The win window: its first texts, then a long name and its code.
-    ui::TForm7& win = program->Form7();
-    edit("win name", win.Edit1);
-    edit("win code", win.Edit2);
-    button(win.SpeedButton1);
-    box("win text", win.RichEdit1);
-    win.Edit1->setText(platform::ToDisplay(georgianName));
-    edit("win name", win.Edit1);
-    win.Edit1->setText(platform::ToDisplay(codeName));
-    win.SpeedButton1Click();
-    edit("win code", win.Edit2);
+    ui::WinWindow& win = program->WinWindow();
+    edit("win name", win.nameEdit);
+    edit("win code", win.codeEdit);
+    button(win.readyButton);
+    box("win text", win.instructions);
+    win.nameEdit->setText(platform::ToDisplay(georgianName));
+    edit("win name", win.nameEdit);
+    win.nameEdit->setText(platform::ToDisplay(codeName));
+    win.ShowWinnerCode();
+    edit("win code", win.codeEdit);
 
     for (const Shown& s : seen) {
         SCOPED_TRACE(s.what);
@@ -412,7 +415,7 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
     // On the board the answers and letters stay off their panel's outline.
     for (const auto& [n, s] : onPanels) {
         SCOPED_TRACE(s.what);
-        const QRect panel = f1().AnswerPanel(n)->geometry();
+        const QRect panel = boardWindow().AnswerPanel(n)->geometry();
         EXPECT_TRUE(panel.contains(s.ink.bounds))
             << "ink " << Describe(s.ink.bounds) << " leaves panel " << n << " " << Describe(panel);
         int onOutline = 0;
@@ -426,22 +429,23 @@ TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
 }
 
 TEST_F(TextFit, TheWinnerCanReadAndCopyTheWholeCode) {
-    ui::TForm7& win = program->Form7();
+    ui::WinWindow& win = program->WinWindow();
     // Codes longer than the box: a short name's 38 digits and the longest name's 765.
     for (const std::string& name :
          {std::string(12, Georgian("ა")[0]) + "a", std::string(255, Georgian("ჭ")[0])}) {
         const QString code = QString::fromStdString(quizdata::WinnerCode(name));
         SCOPED_TRACE(code.size());
-        ASSERT_GT(QFontMetrics(win.Edit2->font()).horizontalAdvance(code), ContentsOfEdit(win.Edit2).width());
-        win.Edit1->setEnabled(true);
-        win.Edit1->setText(platform::ToDisplay(name));
-        QTest::mouseClick(win.SpeedButton1, Qt::LeftButton);
-        EXPECT_EQ(win.Edit2->text(), code);
-        EXPECT_EQ(win.Edit2->selectedText(), code);
+        ASSERT_GT(QFontMetrics(win.codeEdit->font()).horizontalAdvance(code),
+                  ContentsOfEdit(win.codeEdit).width());
+        win.nameEdit->setEnabled(true);
+        win.nameEdit->setText(platform::ToDisplay(name));
+        QTest::mouseClick(win.readyButton, Qt::LeftButton);
+        EXPECT_EQ(win.codeEdit->text(), code);
+        EXPECT_EQ(win.codeEdit->selectedText(), code);
         // The cursor at the start keeps the box scrolled to the code's first digits.
-        EXPECT_EQ(win.Edit2->cursorPosition(), 0);
+        EXPECT_EQ(win.codeEdit->cursorPosition(), 0);
         QApplication::clipboard()->clear();
-        QTest::keyClick(win.Edit2, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(win.codeEdit, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QApplication::clipboard()->text(), code);
     }
 }

@@ -10,13 +10,13 @@
 #include "platform/Gauge.h"
 #include "platform/NamePrompt.h"
 #include "quizdata/WinnerCode.h"
+#include "ui/AboutWindow.h"
+#include "ui/AudienceWindow.h"
+#include "ui/BoardWindow.h"
+#include "ui/PhoneWindow.h"
 #include "ui/Program.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit6.h"
-#include "ui/Unit7.h"
+#include "ui/ResultsWindow.h"
+#include "ui/WinWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -67,16 +67,16 @@ class Windows : public testing::Test {
     }
     void TearDown() override {
         // Leave without the close handler: each test that closes the window says so itself.
-        program->Form1().onFormClose = nullptr;
+        program->BoardWindow().onClosing = nullptr;
         program.reset();
     }
 
-    ui::TForm1& f1() { return program->Form1(); }
+    ui::BoardWindow& boardWindow() { return program->BoardWindow(); }
     game::GameState& state() { return program->Flow().State(); }
     int Correct() { return program->Flow().CurrentQuestionRecord().Correct; }
 
     // The colour the player sees at a point of the main window.
-    QColor Seen(int x, int y) { return f1().grab().toImage().pixelColor(x, y); }
+    QColor Seen(int x, int y) { return boardWindow().grab().toImage().pixelColor(x, y); }
 
     // Inside of answer panel n on the board, left of where its text starts.
     QColor PanelInside(int n) {
@@ -103,12 +103,12 @@ class Windows : public testing::Test {
     }
 
     void AnswerRightly() {
-        Click(f1().AnswerLabel(Correct()));
-        program->Flow().Timer3Timer();
+        Click(boardWindow().AnswerLabel(Correct()));
+        program->Flow().SuspenseOver();
         for (int tick = 0; tick < 10; ++tick) {
-            program->Flow().Timer1Timer();
+            program->Flow().RightBlinkTick();
         }
-        program->Flow().Timer5Timer();
+        program->Flow().NextQuestionDue();
     }
 
     WorkingDirectory dir;
@@ -118,25 +118,28 @@ class Windows : public testing::Test {
 } // namespace
 
 TEST_F(Windows, StartShowsAPlainBoardWithHiddenAnswers) {
-    EXPECT_TRUE(f1().isVisible());
-    EXPECT_EQ(f1().size(), QSize(598, 404));
-    EXPECT_EQ(f1().windowTitle(), QStringLiteral("Korvelan 20.000 (v1.30 Alpha)"));
+    EXPECT_TRUE(boardWindow().isVisible());
+    EXPECT_EQ(boardWindow().size(), QSize(598, 404));
+    EXPECT_EQ(boardWindow().windowTitle(), QStringLiteral("Korvelan 20.000 (v1.30 Alpha)"));
     EXPECT_EQ(program->Pool().Tier3Count, 5);
-    for (QWidget* label : {static_cast<QWidget*>(f1().Label1), static_cast<QWidget*>(f1().Label8)}) {
+    for (QWidget* label : {static_cast<QWidget*>(boardWindow().AnswerLabel(1)),
+                           static_cast<QWidget*>(boardWindow().AnswerLetter(4))}) {
         EXPECT_FALSE(label->isVisible());
     }
-    EXPECT_FALSE(f1().SpeedButton2->isEnabled());
-    EXPECT_TRUE(f1().Timer4->Enabled());
-    EXPECT_FALSE(f1().Timer1->Enabled());
+    EXPECT_FALSE(boardWindow().takeMoneyButton->isEnabled());
+    EXPECT_TRUE(boardWindow().repaintTimer->Enabled());
+    EXPECT_FALSE(boardWindow().rightBlinkTimer->Enabled());
     for (int n = 1; n <= 4; ++n) {
         EXPECT_EQ(PanelInside(n), QColor(Qt::black)) << n;
     }
-    for (QWidget* w : {static_cast<QWidget*>(f1().SpeedButton1), static_cast<QWidget*>(f1().RichEdit1())}) {
+    for (QWidget* w : {static_cast<QWidget*>(boardWindow().newGameButton),
+                       static_cast<QWidget*>(boardWindow().QuestionBox())}) {
         EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
     }
     // The windows beside the main one exist, hidden.
-    for (QWidget* w : std::initializer_list<QWidget*>{&program->Form2(), &program->Form3(), &program->Form4(),
-                                                      &program->Form6(), &program->Form7()}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{&program->ResultsWindow(), &program->PhoneWindow(),
+                                                      &program->AudienceWindow(), &program->AboutWindow(),
+                                                      &program->WinWindow()}) {
         EXPECT_FALSE(w->isVisible());
     }
 }
@@ -145,9 +148,10 @@ TEST_F(Windows, StartShowsAPlainBoardWithHiddenAnswers) {
 int SecondaryWindowsMade() {
     int made = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        made += dynamic_cast<ui::TForm2*>(w) != nullptr || dynamic_cast<ui::TForm3*>(w) != nullptr ||
-                dynamic_cast<ui::TForm4*>(w) != nullptr || dynamic_cast<ui::TForm6*>(w) != nullptr ||
-                dynamic_cast<ui::TForm7*>(w) != nullptr;
+        made += dynamic_cast<ui::ResultsWindow*>(w) != nullptr ||
+                dynamic_cast<ui::PhoneWindow*>(w) != nullptr ||
+                dynamic_cast<ui::AudienceWindow*>(w) != nullptr ||
+                dynamic_cast<ui::AboutWindow*>(w) != nullptr || dynamic_cast<ui::WinWindow*>(w) != nullptr;
     }
     return made;
 }
@@ -155,97 +159,100 @@ int SecondaryWindowsMade() {
 TEST_F(Windows, WhatTheStartShowsNothingOfComesRightAfterTheBoardsFirstFrame) {
     // At the start only the main window is made, and without its question box (empty, it would show only
     // black): nothing else stands before the board's first frame.
-    const auto boxes = [this] { return f1().findChildren<QTextEdit*>(Qt::FindDirectChildrenOnly).size(); };
+    const auto boxes = [this] {
+        return boardWindow().findChildren<QTextEdit*>(Qt::FindDirectChildrenOnly).size();
+    };
     EXPECT_EQ(SecondaryWindowsMade(), 0);
     EXPECT_EQ(boxes(), 0);
     // Then they all follow without anyone asking for them.
     EXPECT_TRUE(QTest::qWaitFor([&] { return SecondaryWindowsMade() == 5 && boxes() == 1; }, 30000));
-    EXPECT_TRUE(f1().RichEdit1()->isVisible());
+    EXPECT_TRUE(boardWindow().QuestionBox()->isVisible());
 }
 
 TEST_F(Windows, NewGameAndAChoiceByLetterWithAnyButton) {
-    Click(f1().SpeedButton1);
+    Click(boardWindow().newGameButton);
     ASSERT_EQ(state().Level, 1);
-    EXPECT_TRUE(f1().Label5->isVisible());
+    EXPECT_TRUE(boardWindow().AnswerLetter(1)->isVisible());
     const auto& q = program->Flow().CurrentQuestionRecord();
-    EXPECT_EQ(f1().RichEdit1()->toPlainText(), platform::ToDisplay(q.Question));
-    EXPECT_EQ(f1().Label2->text(), platform::ToDisplay(q.Answer2));
+    EXPECT_EQ(boardWindow().QuestionBox()->toPlainText(), platform::ToDisplay(q.Question));
+    EXPECT_EQ(boardWindow().AnswerLabel(2)->text(), platform::ToDisplay(q.Answer2));
     EXPECT_EQ(Seen(470, 360), Red); // band 1 lit on the ladder
 
     const int chosen = Correct() % 4 + 1; // a wrong one
-    Click(f1().AnswerLabel(chosen) == f1().Label1 ? static_cast<QWidget*>(f1().Label5)
-                                                  : static_cast<QWidget*>(f1().AnswerLabel(chosen)),
+    Click(boardWindow().AnswerLabel(chosen) == boardWindow().AnswerLabel(1)
+              ? static_cast<QWidget*>(boardWindow().AnswerLetter(1))
+              : static_cast<QWidget*>(boardWindow().AnswerLabel(chosen)),
           Qt::RightButton);
     EXPECT_EQ(state().SelectedAnswer, chosen);
     EXPECT_EQ(PanelInside(chosen), Orange);
-    EXPECT_TRUE(f1().Timer3->Enabled());
+    EXPECT_TRUE(boardWindow().suspenseTimer->Enabled());
 
     // A second choice is refused: the panel of another answer stays plain.
-    Click(f1().AnswerLabel(Correct()), Qt::MiddleButton);
+    Click(boardWindow().AnswerLabel(Correct()), Qt::MiddleButton);
     EXPECT_EQ(state().SelectedAnswer, chosen);
     EXPECT_EQ(PanelInside(Correct()), QColor(Qt::black));
 }
 
 TEST_F(Windows, AnswerTextsAreShownAsWrittenNeverAsMarkup) {
-    f1().SetAnswerCaption(1, "x");
-    const int plainWidth = f1().Label1->width();
-    const int plainHeight = f1().Label1->height();
-    f1().SetAnswerCaption(1, "<b>x</b> <br> y");
-    EXPECT_EQ(f1().Label1->text(), QStringLiteral("<b>x</b> <br> y"));
-    EXPECT_GT(f1().Label1->width(), 8 * plainWidth);   // the tags take room as characters
-    EXPECT_LT(f1().Label1->height(), 2 * plainHeight); // and break no line
+    boardWindow().SetAnswerCaption(1, "x");
+    const int plainWidth = boardWindow().AnswerLabel(1)->width();
+    const int plainHeight = boardWindow().AnswerLabel(1)->height();
+    boardWindow().SetAnswerCaption(1, "<b>x</b> <br> y");
+    EXPECT_EQ(boardWindow().AnswerLabel(1)->text(), QStringLiteral("<b>x</b> <br> y"));
+    EXPECT_GT(boardWindow().AnswerLabel(1)->width(), 8 * plainWidth);   // the tags take room as characters
+    EXPECT_LT(boardWindow().AnswerLabel(1)->height(), 2 * plainHeight); // and break no line
 }
 
 TEST_F(Windows, RightAnswerBlinksAndLightsTheNextBand) {
-    Click(f1().SpeedButton1);
-    Click(f1().AnswerLabel(Correct()));
-    program->Flow().Timer3Timer();
-    EXPECT_TRUE(f1().SpeedButton2->isEnabled());
-    program->Flow().Timer1Timer(); // the two looks take turns
+    Click(boardWindow().newGameButton);
+    Click(boardWindow().AnswerLabel(Correct()));
+    program->Flow().SuspenseOver();
+    EXPECT_TRUE(boardWindow().takeMoneyButton->isEnabled());
+    program->Flow().RightBlinkTick(); // the two looks take turns
     EXPECT_EQ(PanelInside(Correct()), Orange);
-    program->Flow().Timer1Timer();
+    program->Flow().RightBlinkTick();
     EXPECT_EQ(PanelInside(Correct()), DarkGreen);
     for (int tick = 2; tick < 10; ++tick) {
-        program->Flow().Timer1Timer();
+        program->Flow().RightBlinkTick();
     }
     EXPECT_EQ(state().Level, 2);
     EXPECT_EQ(Seen(470, 335), Red);               // band 2
     EXPECT_EQ(Seen(470, 360), QColor(Qt::black)); // band 1 no longer
-    EXPECT_TRUE(f1().RichEdit1()->toPlainText().isEmpty());
+    EXPECT_TRUE(boardWindow().QuestionBox()->toPlainText().isEmpty());
 }
 
 TEST_F(Windows, FiftyFiftyEmptiesTwoWrongTextsAndCrossesItsIcon) {
-    Click(f1().SpeedButton1);
-    Click(f1().Image11);
+    Click(boardWindow().newGameButton);
+    Click(boardWindow().LifelineIcon(game::Lifeline::FiftyFifty));
     int empty = 0;
     for (int n = 1; n <= 4; ++n) {
-        empty += f1().AnswerCaption(n).empty() ? 1 : 0;
+        empty += boardWindow().AnswerCaption(n).empty() ? 1 : 0;
     }
     EXPECT_EQ(empty, 2);
-    EXPECT_FALSE(f1().AnswerCaption(Correct()).empty());
+    EXPECT_FALSE(boardWindow().AnswerCaption(Correct()).empty());
     EXPECT_EQ(Seen(8 + 30, 32 + 31), Red); // the cross passes the icon's middle
-    EXPECT_EQ(f1().Image11->cursor().shape(), Qt::ForbiddenCursor);
-    EXPECT_EQ(f1().Image13->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(boardWindow().LifelineIcon(game::Lifeline::FiftyFifty)->cursor().shape(), Qt::ForbiddenCursor);
+    EXPECT_EQ(boardWindow().LifelineIcon(game::Lifeline::Phone)->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(Windows, PhoneAndAudienceWindowsAnswerWhenShown) {
-    Click(f1().SpeedButton1);
-    Click(f1().Image13);
+    Click(boardWindow().newGameButton);
+    Click(boardWindow().LifelineIcon(game::Lifeline::Phone));
     QApplication::processEvents();
-    EXPECT_TRUE(program->Form3().isVisible());
+    EXPECT_TRUE(program->PhoneWindow().isVisible());
     const std::string letters[] = {"\xC0.", "\xC1.", "\xC2.", "\xC3."};
-    EXPECT_NE(std::find(std::begin(letters), std::end(letters), program->Form3().Answer()),
+    EXPECT_NE(std::find(std::begin(letters), std::end(letters), program->PhoneWindow().Answer()),
               std::end(letters));
 
-    Click(f1().Image14);
+    Click(boardWindow().LifelineIcon(game::Lifeline::Audience));
     QApplication::processEvents();
-    EXPECT_TRUE(program->Form4().isVisible());
-    EXPECT_EQ(program->Form4().Gauge1->Progress(), 0); // the click zeroes the bars
-    EXPECT_TRUE(program->Form4().Timer1->Enabled());
-    program->Audience().Timer1Timer(); // one second later
+    EXPECT_TRUE(program->AudienceWindow().isVisible());
+    EXPECT_EQ(program->AudienceWindow().Bar(1)->Progress(), 0); // the click zeroes the bars
+    EXPECT_TRUE(program->AudienceWindow().barsTimer->Enabled());
+    program->Poll().BarsDue(); // one second later
     int total = 0;
     for (int n = 1; n <= 4; ++n) {
-        total += program->Form4().GaugeFor(n)->Progress();
+        total += program->AudienceWindow().Bar(n)->Progress();
     }
     EXPECT_EQ(total, 100);
 }
@@ -262,36 +269,37 @@ TEST_F(Windows, ErrorBoxNamesTheProgramAndEndsTheMessageWithAFullStop) {
         icon = box->icon();
         box->accept();
     });
-    Click(f1().SpeedButton3);
+    Click(boardWindow().bestResultsButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000)); // the box, queued, has been read
-    EXPECT_TRUE(program->Form2().isVisible());                            // shown before the file was read
+    EXPECT_TRUE(program->ResultsWindow().isVisible());                    // shown before the file was read
     EXPECT_EQ(caption, QStringLiteral("windows_tests"));
     EXPECT_EQ(text, QStringLiteral("File not found."));
     EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(program->Form2().Row(0), " 0 ?");
+    EXPECT_EQ(program->ResultsWindow().Row(0), " 0 ?");
 }
 
 TEST_F(Windows, ResultsWindowFillsItsTenRowsFromTheFile) {
-    EXPECT_EQ(program->Form2().Row(9), " 0 ?");
+    EXPECT_EQ(program->ResultsWindow().Row(9), " 0 ?");
     std::string table = "15\r\n" + base::Utf8ToGeorgian("ნინო") + "\r\n10\r\nbeka\r\n";
     for (int k = 2; k < 10; ++k) {
         table += "0\r\n\r\n";
     }
     WriteFile("results.txt", table);
-    Click(f1().SpeedButton3);
-    EXPECT_EQ(program->Form2().Row(0), "20.000  " + base::Utf8ToGeorgian("ნინო"));
-    EXPECT_EQ(program->Form2().Row(1), "1.500  beka");
-    EXPECT_EQ(program->Form2().Row(9), "00.000  ");
-    EXPECT_TRUE(program->Form2().RichEdit1->toPlainText().startsWith(QString::fromUtf8("20.000  ნინო")));
+    Click(boardWindow().bestResultsButton);
+    EXPECT_EQ(program->ResultsWindow().Row(0), "20.000  " + base::Utf8ToGeorgian("ნინო"));
+    EXPECT_EQ(program->ResultsWindow().Row(1), "1.500  beka");
+    EXPECT_EQ(program->ResultsWindow().Row(9), "00.000  ");
+    EXPECT_TRUE(
+        program->ResultsWindow().rowsBox->toPlainText().startsWith(QString::fromUtf8("20.000  ნინო")));
 }
 
 TEST_F(Windows, TakingTheMoneyAsksANameAndRecordsIt) {
-    Click(f1().SpeedButton1);
+    Click(boardWindow().newGameButton);
     AnswerRightly(); // question 2 in play
     ASSERT_EQ(state().Level, 2);
-    Click(f1().AnswerLabel(Correct()));
-    program->Flow().Timer3Timer();
-    ASSERT_TRUE(f1().SpeedButton2->isEnabled());
+    Click(boardWindow().AnswerLabel(Correct()));
+    program->Flow().SuspenseOver();
+    ASSERT_TRUE(boardWindow().takeMoneyButton->isEnabled());
 
     QString caption, prompt, preset;
     WhenModal([&](QWidget* modal) {
@@ -309,53 +317,56 @@ TEST_F(Windows, TakingTheMoneyAsksANameAndRecordsIt) {
         }
         dialog->accept();
     });
-    Click(f1().SpeedButton2);
+    Click(boardWindow().takeMoneyButton);
     EXPECT_EQ(caption, QStringLiteral("$Money$"));
     EXPECT_EQ(prompt, QStringLiteral("Enter Name"));
     EXPECT_EQ(preset, QStringLiteral("Name"));
     EXPECT_EQ(state().SelectedAnswer, game::MoneyTaken);
-    EXPECT_FALSE(f1().Label1->isVisible());
-    EXPECT_FALSE(f1().Timer4->Enabled());
+    EXPECT_FALSE(boardWindow().AnswerLabel(1)->isVisible());
+    EXPECT_FALSE(boardWindow().repaintTimer->Enabled());
     const std::string results = ReadFile("results.txt");
     EXPECT_EQ(results.substr(0, 2 + 2 + 4), "2\r\n" + base::Utf8ToGeorgian("ნინო") + "\r");
 }
 
 TEST_F(Windows, WinnerCodeFromTheNameBytes) {
-    ui::TForm7& win = program->Form7();
+    ui::WinWindow& win = program->WinWindow();
     EXPECT_EQ(quizdata::WinnerCode("abc"), "979899");
 
-    win.Edit1->clear();
-    win.Edit2->setText(QStringLiteral("keep"));
-    Click(win.SpeedButton1);
-    EXPECT_TRUE(win.Edit1->isEnabled()); // an empty name is ignored
-    EXPECT_EQ(win.Edit2->text(), QStringLiteral("keep"));
+    win.nameEdit->clear();
+    win.codeEdit->setText(QStringLiteral("keep"));
+    Click(win.readyButton);
+    EXPECT_TRUE(win.nameEdit->isEnabled()); // an empty name is ignored
+    EXPECT_EQ(win.codeEdit->text(), QStringLiteral("keep"));
 
-    win.Edit1->setText(platform::ToDisplay(base::Utf8ToGeorgian("თქვენი სახელი")));
-    Click(win.SpeedButton1);
-    EXPECT_FALSE(win.Edit1->isEnabled());
-    EXPECT_EQ(win.Edit2->text().toStdString(), quizdata::WinnerCode(base::Utf8ToGeorgian("თქვენი სახელი")));
-    EXPECT_EQ(win.Edit2->text().left(6), QStringLiteral("200216")); // თ is byte 200, ქ 216
-    Click(win.SpeedButton1);                                        // again: the same code, not appended
-    EXPECT_EQ(win.Edit2->text().toStdString(), quizdata::WinnerCode(base::Utf8ToGeorgian("თქვენი სახელი")));
+    win.nameEdit->setText(platform::ToDisplay(base::Utf8ToGeorgian("თქვენი სახელი")));
+    Click(win.readyButton);
+    EXPECT_FALSE(win.nameEdit->isEnabled());
+    EXPECT_EQ(win.codeEdit->text().toStdString(),
+              quizdata::WinnerCode(base::Utf8ToGeorgian("თქვენი სახელი")));
+    EXPECT_EQ(win.codeEdit->text().left(6), QStringLiteral("200216")); // თ is byte 200, ქ 216
+    Click(win.readyButton);                                            // again: the same code, not appended
+    EXPECT_EQ(win.codeEdit->text().toStdString(),
+              quizdata::WinnerCode(base::Utf8ToGeorgian("თქვენი სახელი")));
 }
 
 TEST_F(Windows, TypingInTheWinWindowWorksWhileItIsShownAgainAndAgain) {
-    ui::TForm7& win = program->Form7();
+    ui::WinWindow& win = program->WinWindow();
     program->ShowWinWindow();
     QApplication::processEvents();
-    EXPECT_TRUE(win.Edit1->hasFocus());
-    EXPECT_EQ(win.Edit1->selectedText(), win.Edit1->text()); // selected on activation: typing replaces it
+    EXPECT_TRUE(win.nameEdit->hasFocus());
+    EXPECT_EQ(win.nameEdit->selectedText(),
+              win.nameEdit->text()); // selected on activation: typing replaces it
     for (char c : std::string("Nino")) {
-        QTest::keyClick(win.Edit1, c);
+        QTest::keyClick(win.nameEdit, c);
         program->ShowWinWindow(); // the won game's blink timer shows it every 80 ms
         QApplication::processEvents();
     }
-    EXPECT_EQ(win.Edit1->text(), QStringLiteral("Nino"));
+    EXPECT_EQ(win.nameEdit->text(), QStringLiteral("Nino"));
 }
 
 TEST_F(Windows, ToolWindowsCloseByHidingOnly) {
-    for (QWidget* w : std::initializer_list<QWidget*>{&program->Form2(), &program->Form3(), &program->Form4(),
-                                                      &program->Form6()}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{&program->ResultsWindow(), &program->PhoneWindow(),
+                                                      &program->AudienceWindow(), &program->AboutWindow()}) {
         QPointer<QWidget> alive(w);
         w->show();
         QApplication::processEvents();
@@ -364,11 +375,11 @@ TEST_F(Windows, ToolWindowsCloseByHidingOnly) {
         EXPECT_FALSE(w->isVisible());
         EXPECT_FALSE(alive.isNull());
     }
-    EXPECT_TRUE(f1().isVisible());
+    EXPECT_TRUE(boardWindow().isVisible());
 }
 
 TEST_F(Windows, FailedSaveKeepsTheMainWindowOpen) {
-    program->Form1().onFormClose = [this] { program->Flow().FormClose(); };
+    program->BoardWindow().onClosing = [this] { program->Flow().Closing(); };
     std::filesystem::remove("number.txt");
     std::filesystem::create_directory("Number.txt");
     QString text;
@@ -376,19 +387,19 @@ TEST_F(Windows, FailedSaveKeepsTheMainWindowOpen) {
         text = static_cast<QMessageBox*>(modal)->text();
         static_cast<QMessageBox*>(modal)->accept();
     });
-    f1().close();
+    boardWindow().close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000)); // the box, queued, has been read
-    EXPECT_TRUE(f1().isVisible());
+    EXPECT_TRUE(boardWindow().isVisible());
     EXPECT_EQ(text, QStringLiteral("File access denied."));
 }
 
 TEST_F(Windows, ClosingTheWinWindowClosesTheMainWindowAfterSaving) {
-    program->Form1().onFormClose = [this] { program->Flow().FormClose(); };
-    Click(f1().SpeedButton1); // a question drawn and marked
+    program->BoardWindow().onClosing = [this] { program->Flow().Closing(); };
+    Click(boardWindow().newGameButton); // a question drawn and marked
     program->ShowWinWindow();
-    program->Form7().close();
+    program->WinWindow().close();
     QApplication::processEvents();
-    EXPECT_FALSE(f1().isVisible());
+    EXPECT_FALSE(boardWindow().isVisible());
     EXPECT_EQ(ReadFile("number.txt").substr(0, 3), "1\r\n");
 }
 
@@ -403,40 +414,40 @@ TEST_F(Windows, ClosingTheMainWindowEndsTheProgramWhateverElseIsOpen) {
         {"win window", [](ui::Program& p) { p.ShowWinWindow(); }},
         {"results, phone, audience, about",
          [](ui::Program& p) {
-             p.SpeedButton3Click();
+             p.ShowBestResults();
              p.ShowPhoneWindow();
              p.ShowAudienceWindow();
-             p.SpeedButton4Click();
+             p.ShowAbout();
          }},
         {"every window",
          [](ui::Program& p) {
-             p.SpeedButton3Click();
+             p.ShowBestResults();
              p.ShowPhoneWindow();
              p.ShowAudienceWindow();
-             p.SpeedButton4Click();
+             p.ShowAbout();
              p.ShowWinWindow();
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        program->Form1().onFormClose = nullptr;
+        program->BoardWindow().onClosing = nullptr;
         program = std::make_unique<ui::Program>();
-        program->Form1().onFormClose = [this] { program->Flow().FormClose(); };
+        program->BoardWindow().onClosing = [this] { program->Flow().Closing(); };
         program->Start();
-        Click(f1().SpeedButton1);
+        Click(boardWindow().newGameButton);
         c.open(*program);
         QApplication::processEvents();
-        QTimer::singleShot(0, &f1(), [this] { f1().close(); });
+        QTimer::singleShot(0, &boardWindow(), [this] { boardWindow().close(); });
         // A program that does not end is ended by the guard, with another status.
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
         guard.start(3000);
         EXPECT_EQ(QApplication::exec(), 0);
-        EXPECT_FALSE(f1().isVisible());
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{&program->Form2(), &program->Form3(), &program->Form4(),
-                                             &program->Form6(), &program->Form7()}) {
+        EXPECT_FALSE(boardWindow().isVisible());
+        for (QWidget* w : std::initializer_list<QWidget*>{&program->ResultsWindow(), &program->PhoneWindow(),
+                                                          &program->AudienceWindow(), &program->AboutWindow(),
+                                                          &program->WinWindow()}) {
             EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
         }
         EXPECT_EQ(ReadFile("number.txt").substr(0, 3), "1\r\n"); // saved on the way out
@@ -444,24 +455,25 @@ TEST_F(Windows, ClosingTheMainWindowEndsTheProgramWhateverElseIsOpen) {
 }
 
 TEST_F(Windows, SmallWindowsBelongToTheBoardAndAreNeverModal) {
-    program->SpeedButton3Click();
+    program->ShowBestResults();
     program->ShowPhoneWindow();
     program->ShowAudienceWindow();
-    program->SpeedButton4Click();
+    program->ShowAbout();
     program->ShowWinWindow();
     QApplication::processEvents();
-    for (QWidget* w : std::initializer_list<QWidget*>{&program->Form2(), &program->Form3(), &program->Form4(),
-                                                      &program->Form6(), &program->Form7()}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{&program->ResultsWindow(), &program->PhoneWindow(),
+                                                      &program->AudienceWindow(), &program->AboutWindow(),
+                                                      &program->WinWindow()}) {
         SCOPED_TRACE(w->windowTitle().toStdString());
         EXPECT_TRUE(w->isWindow());
         EXPECT_EQ(w->windowType(), Qt::Tool);
         ASSERT_NE(w->windowHandle(), nullptr);
-        EXPECT_EQ(w->windowHandle()->transientParent(), f1().windowHandle());
+        EXPECT_EQ(w->windowHandle()->transientParent(), boardWindow().windowHandle());
         EXPECT_EQ(w->windowModality(), Qt::NonModal);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     // The board stays usable beside them.
-    Click(f1().SpeedButton1);
+    Click(boardWindow().newGameButton);
     EXPECT_EQ(state().Level, 1);
 }
 
@@ -511,29 +523,30 @@ TEST_F(Windows, KeysChooseAnswersAsAClickOnTheLetterDoes) {
     };
     for (const KeyCase& k : cases) {
         SCOPED_TRACE(k.what);
-        Press(&f1(), k); // before a game the letters are hidden: nothing to choose
+        Press(&boardWindow(), k); // before a game the letters are hidden: nothing to choose
         EXPECT_EQ(state().SelectedAnswer, 0);
-        EXPECT_FALSE(f1().Timer3->Enabled());
+        EXPECT_FALSE(boardWindow().suspenseTimer->Enabled());
 
-        Click(f1().SpeedButton1);
+        Click(boardWindow().newGameButton);
         const std::uint8_t level = state().Level;
-        Press(&f1(), k, /*autoRepeat=*/true); // a held key is no new press
+        Press(&boardWindow(), k, /*autoRepeat=*/true); // a held key is no new press
         EXPECT_EQ(state().SelectedAnswer, 0);
-        Press(&f1(), k);
+        Press(&boardWindow(), k);
         EXPECT_EQ(state().SelectedAnswer, k.answer);
-        EXPECT_EQ(f1().Timer3->Enabled(), k.answer != 0);
+        EXPECT_EQ(boardWindow().suspenseTimer->Enabled(), k.answer != 0);
         EXPECT_EQ(state().Level, level);
         EXPECT_EQ(QApplication::focusWidget(), nullptr); // no key hands the focus to a control
         if (k.answer != 0) {
             EXPECT_EQ(PanelInside(k.answer), Orange);
             // The same guard as a click: a second key is refused.
             const int other = k.answer % 4 + 1;
-            Press(&f1(), {"other", static_cast<Qt::Key>(Qt::Key_1 + other - 1), "", Qt::NoModifier, other});
+            Press(&boardWindow(),
+                  {"other", static_cast<Qt::Key>(Qt::Key_1 + other - 1), "", Qt::NoModifier, other});
             EXPECT_EQ(state().SelectedAnswer, k.answer);
             EXPECT_EQ(PanelInside(other), QColor(Qt::black));
         }
         // Back to the start screen for the next key: a fresh program.
-        program->Form1().onFormClose = nullptr;
+        program->BoardWindow().onClosing = nullptr;
         program = std::make_unique<ui::Program>();
         program->Start();
         QApplication::processEvents();
@@ -541,16 +554,17 @@ TEST_F(Windows, KeysChooseAnswersAsAClickOnTheLetterDoes) {
 }
 
 TEST_F(Windows, AKeyChoosesTheAnswerOfALetterLeftBy5050) {
-    Click(f1().SpeedButton1);
-    Click(f1().Image11);
+    Click(boardWindow().newGameButton);
+    Click(boardWindow().LifelineIcon(game::Lifeline::FiftyFifty));
     int removed = 0;
     for (int n = 1; n <= 4; ++n) {
-        if (f1().AnswerCaption(n).empty()) {
+        if (boardWindow().AnswerCaption(n).empty()) {
             removed = n;
         }
     }
     ASSERT_NE(removed, 0);
     // Its letter is still on the board and clickable, so its key chooses it too.
-    Press(&f1(), {"key", static_cast<Qt::Key>(Qt::Key_1 + removed - 1), "", Qt::NoModifier, removed});
+    Press(&boardWindow(),
+          {"key", static_cast<Qt::Key>(Qt::Key_1 + removed - 1), "", Qt::NoModifier, removed});
     EXPECT_EQ(state().SelectedAnswer, removed);
 }

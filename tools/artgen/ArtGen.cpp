@@ -74,7 +74,7 @@ QImage Preview(const Delivered& d) {
     p.drawImage(8, 32, d.fifty);
     p.drawImage(8, 104, d.phone);
     p.drawImage(8, 176, d.audience);
-    p.setPen(QPen(Qt::red, 2));
+    p.setPen(QPen(QColor(QRgb{g::CrossRed}), g::CrossPenWidth));
     for (const g::Line& l : g::CrossLines)
         p.drawLine(8 + l.x1, 104 + l.y1, 8 + l.x2, 104 + l.y2);
     p.drawImage(192, 24, d.host);

@@ -103,4 +103,13 @@ std::string BoardFit::ResolvedFamily() const {
     return QFontInfo(impl_->questionFont).family().toStdString();
 }
 
+bool BoardFit::MeasuresInTheGamesFont() const {
+    return impl_->nativeGeoTimes ||
+           QFontInfo(impl_->questionFont).family() == QString(platform::GeorgianFontSubstitutes.front());
+}
+
+std::string BoardFit::TheGamesFont() const {
+    return QString(platform::GeorgianFontSubstitutes.front()).toStdString();
+}
+
 } // namespace quiztool

@@ -35,6 +35,12 @@ class BoardFit {
     int QuestionLineSpacing() const;
     // The family the question font actually resolved to.
     std::string ResolvedFamily() const;
+    // True when that is a font the game is shown in where it is installed as packaged: a real "Geo_Times", or
+    // the first Georgian serif it substitutes (the package depends on it). Otherwise the widths are another
+    // font's, such as the last resort DejaVu Serif of a build machine without the Georgian fonts.
+    bool MeasuresInTheGamesFont() const;
+    // The family of that Georgian serif.
+    std::string TheGamesFont() const;
 
   private:
     struct Impl;

@@ -65,25 +65,25 @@ class ScratchFolder {
 
 void WritePool(const std::string& path, const Pool& pool) {
     quizdata::TextFile f;
-    quizdata::OpenForWriting(f, path);
+    f.OpenForWriting(path);
     for (std::size_t t = 0; t < 3; ++t) {
         if (t > 0) {
-            quizdata::WriteChar(f, ' ');
+            f.WriteChar(' ');
         }
-        quizdata::WriteInteger(f, static_cast<std::int32_t>(pool.tiers[t].entries.size()));
+        f.WriteInteger(static_cast<std::int32_t>(pool.tiers[t].entries.size()));
     }
-    quizdata::EndLine(f);
+    f.EndLine();
     for (const Tier& tier : pool.tiers) {
         for (const Entry& e : tier.entries) {
             for (const std::string& text : e.texts) {
-                quizdata::WriteText(f, base::Utf8ToGeorgian(text));
-                quizdata::EndLine(f);
+                f.WriteText(base::Utf8ToGeorgian(text));
+                f.EndLine();
             }
-            quizdata::WriteInteger(f, e.correct.value_or(0));
-            quizdata::EndLine(f);
+            f.WriteInteger(e.correct.value_or(0));
+            f.EndLine();
         }
     }
-    quizdata::CloseFile(f);
+    f.CloseFile();
 }
 
 Pool ReadBuiltPool(const std::string& path, Diagnostics& diags) {
@@ -97,14 +97,14 @@ Pool ReadBuiltPool(const std::string& path, Diagnostics& diags) {
     std::array<std::int32_t, 3> counts{};
     int headerLine = 1;
     try {
-        quizdata::OpenForReading(f, path);
+        f.OpenForReading(path);
     } catch (const quizdata::FileError& e) {
         diags.Error(path, 0, std::string("cannot open it: ") + e.what());
         return pool;
     }
     try {
         for (std::int32_t& c : counts) {
-            c = quizdata::ReadInteger(f);
+            c = f.ReadInteger();
         }
     } catch (const quizdata::FileError& e) {
         diags.Error(path, 1,
@@ -112,14 +112,14 @@ Pool ReadBuiltPool(const std::string& path, Diagnostics& diags) {
                         "\": the first line holds the three tier counts, like \"200 200 200\"");
         return pool;
     }
-    quizdata::SkipLine(f);
+    f.SkipLine();
     const std::string bytes = ReadWholeFile(path);
     if (bytes.find('\r') == std::string::npos && bytes.find('\n') != std::string::npos) {
         // The game would read the whole rest of the file as the first question.
         diags.Error(path, 0,
                     "its lines end in LF alone, the game needs CR LF: build it again with quiztool build, or "
                     "convert its line ends");
-        quizdata::CloseFile(f);
+        f.CloseFile();
         return pool;
     }
     headerLine = HeaderLastLine(bytes);
@@ -143,24 +143,24 @@ Pool ReadBuiltPool(const std::string& path, Diagnostics& diags) {
     std::int64_t read = 0;
     for (std::size_t t = 0; t < 3; ++t) {
         for (std::int32_t i = 0; i < counts[t]; ++i) {
-            if (quizdata::AtEndOfFile(f)) {
+            if (f.AtEndOfFile()) {
                 diags.Error(
                     path, static_cast<int>(headerLine + 1 + 6 * read),
                     "the file ends after " + std::to_string(read) + " of the " + std::to_string(total) +
                         " questions its counts announce: lower the counts or add the missing questions");
-                quizdata::CloseFile(f);
+                f.CloseFile();
                 return pool;
             }
             Entry e;
             e.line = static_cast<int>(headerLine + 1 + 6 * read);
             for (std::size_t k = 0; k < 5; ++k) {
                 // Every byte of GEORGIAN-PS stands for a character, so any byte string converts.
-                const std::string line = quizdata::ReadLine(f);
-                quizdata::SkipLine(f);
+                const std::string line = f.ReadLine();
+                f.SkipLine();
                 e.texts[k] = base::GeorgianToUtf8(line);
             }
-            e.correctText = quizdata::ReadLine(f);
-            quizdata::SkipLine(f);
+            e.correctText = f.ReadLine();
+            f.SkipLine();
             std::int32_t value = 0;
             if (quizdata::ParseInteger(e.correctText, value)) {
                 e.correct = value;
@@ -173,12 +173,12 @@ Pool ReadBuiltPool(const std::string& path, Diagnostics& diags) {
             ++read;
         }
     }
-    if (!quizdata::AtEndOfFile(f)) {
+    if (!f.AtEndOfFile()) {
         diags.Warning(path, static_cast<int>(headerLine + 1 + 6 * read),
                       "the game reads no further than the " + std::to_string(read) +
                           " questions the counts announce: raise the counts or remove what follows");
     }
-    quizdata::CloseFile(f);
+    f.CloseFile();
     return pool;
 }
 
@@ -192,10 +192,10 @@ std::optional<std::string> LoadLikeTheGame(const std::string& path) {
     }
     std::filesystem::current_path(scratch.path());
     quizdata::TextFile reg;
-    quizdata::OpenForWriting(reg, "number.txt");
-    quizdata::WriteChar(reg, '0');
-    quizdata::EndLine(reg);
-    quizdata::CloseFile(reg);
+    reg.OpenForWriting("number.txt");
+    reg.WriteChar('0');
+    reg.EndLine();
+    reg.CloseFile();
     try {
         quizdata::QuestionPool pool;
         pool.LoadQuestionPool();

@@ -7,12 +7,13 @@
 #include "tools/quiztool/BuiltPool.h"
 #include "tools/quiztool/PoolCheck.h"
 #include "tools/quiztool/SourceFile.h"
-
-#include <QString>
+#include "tools/quiztool/Utf8.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace quiztool {
 namespace {
@@ -21,7 +22,58 @@ constexpr const char* Usage = "usage:\n"
                               "  quiztool build OUT.txt tier1.txt tier2.txt tier3.txt\n"
                               "  quiztool extract question.txt OUTDIR\n"
                               "  quiztool check [--min-per-tier N] [--strict] FILES...\n"
-                              "  quiztool winner NAME [CODE]\n";
+                              "  quiztool winner NAME [CODE]\n"
+                              "Try \"quiztool --help\" for more information.\n";
+
+constexpr const char* Help =
+    "Usage: quiztool COMMAND ARGUMENTS...\n"
+    "Builds, extracts and checks the question pool of Korvelan 20.000, and checks winners' codes.\n"
+    "\n"
+    "Commands:\n"
+    "  build OUT.txt TIER1.txt TIER2.txt TIER3.txt\n"
+    "        check the three tier sources as \"check\" does (the fit on the board where the game's font\n"
+    "        is installed) and, when it finds no error, write the game's question pool OUT.txt\n"
+    "        (GEORGIAN-PS, CR LF) whole; warnings are printed, they do not stop it\n"
+    "  extract QUESTION.txt OUTDIR\n"
+    "        turn a built pool back into the sources OUTDIR/tier1.txt .. tier3.txt (new files only)\n"
+    "  check [--min-per-tier N] [--strict] FILE...\n"
+    "        check tier sources (three in tier order) or built pools; each fault is printed as\n"
+    "        FILE:LINE: MESSAGE, a warning a source accepts with \"# ok: KIND: why\" above the question\n"
+    "  winner NAME [CODE]\n"
+    "        print the win window's code for NAME, or say whether CODE is that code\n"
+    "\n"
+    "Options:\n"
+    "  --min-per-tier N  with check: warn about a tier of fewer than N questions (a whole number)\n"
+    "  --strict          with check: fail on warnings too\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n"
+    "\n"
+    "Exit status: 0 on success; 1 when a file has a fault (or, with --strict, a warning), a file cannot\n"
+    "be read or written, or a winner's code does not match; 2 on wrong usage.\n";
+
+constexpr const char* Homepage = KORVELAN_HOMEPAGE;
+
+int Misuse(std::ostream& err, const std::string& why = "") {
+    if (!why.empty()) {
+        err << "quiztool: " << why << '\n';
+    }
+    err << Usage;
+    return 2;
+}
+
+// A count on the command line: digits only, so that "12abc" or "-3" is refused rather than read in part.
+std::optional<int> WholeNumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::from_chars_result read = std::from_chars(text.data(), end, value);
+    if (read.ec != std::errc() || read.ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 // Prints the faults file by file in line order, the order an author works through them.
 int Report(const Diagnostics& diags, std::ostream& err) {
@@ -37,24 +89,25 @@ int Report(const Diagnostics& diags, std::ostream& err) {
 
 int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 5) {
-        err << Usage;
-        return 2;
+        return Misuse(err);
     }
     Diagnostics diags;
     Pool pool;
     for (std::size_t t = 2; t < 5; ++t) {
         pool.tiers.push_back(ReadSource(args[t], diags));
-        CheckStorable(pool.tiers.back(), diags);
     }
-    std::int64_t total = 0;
-    for (const Tier& tier : pool.tiers) {
-        total += static_cast<std::int64_t>(tier.entries.size());
+    // What check rejects the game could not play: an empty tier fails every new game. The fit, though, is
+    // only as good as the font it is measured in: a package build without the Georgian fonts would measure in
+    // another one, and refuse a pool that fits the board the player sees.
+    const BoardFit fit;
+    CheckOptions options;
+    options.measureFit = fit.MeasuresInTheGamesFont();
+    if (!options.measureFit) {
+        err << "quiztool: note: the fit on the board is not measured: the game's font \""
+            << fit.TheGamesFont() << "\" is not installed (\"" << fit.ResolvedFamily()
+            << "\" would stand in for it); quiztool check measures it all the same\n";
     }
-    if (total > BankCapacity) {
-        diags.Error(args[4], 0,
-                    "the pool holds " + std::to_string(total) + " questions; the game loads only the first " +
-                        std::to_string(BankCapacity) + ": move the rest into another pool");
-    }
+    CheckPool(pool, fit, options, diags);
     if (Report(diags, err) > 0) {
         err << "quiztool: " << args[1] << " not written: " << diags.errors() << " error(s)\n";
         return 1;
@@ -71,14 +124,17 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         return 1;
     }
     out << args[1] << ": " << pool.tiers[0].entries.size() << " " << pool.tiers[1].entries.size() << " "
-        << pool.tiers[2].entries.size() << " questions written\n";
+        << pool.tiers[2].entries.size() << " questions written";
+    if (diags.warnings() > 0) {
+        out << ", " << diags.warnings() << " warning(s)";
+    }
+    out << '\n';
     return 0;
 }
 
 int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 3) {
-        err << Usage;
-        return 2;
+        return Misuse(err);
     }
     Diagnostics diags;
     const Pool pool = ReadBuiltPool(args[1], diags);
@@ -102,11 +158,23 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "quiztool: " << args[2] << " is not a folder: give the folder to extract into\n";
         return 1;
     }
-    std::filesystem::create_directories(dir);
+    std::vector<NewFile> files;
     for (std::size_t t = 0; t < 3; ++t) {
-        const std::string path = (dir / ("tier" + std::to_string(t + 1) + ".txt")).string();
-        WriteNewFile(path, FormatSource(pool.tiers[t]));
-        out << path << ": " << pool.tiers[t].entries.size() << " questions\n";
+        files.push_back(
+            {(dir / ("tier" + std::to_string(t + 1) + ".txt")).string(), FormatSource(pool.tiers[t])});
+    }
+    const bool madeFolder = std::filesystem::create_directories(dir);
+    try {
+        WriteNewFiles(files);
+    } catch (const ToolError&) {
+        if (madeFolder) {
+            std::error_code ec;
+            std::filesystem::remove(dir, ec); // only while empty: what was there stays
+        }
+        throw;
+    }
+    for (std::size_t t = 0; t < 3; ++t) {
+        out << files[t].path << ": " << pool.tiers[t].entries.size() << " questions\n";
     }
     return 0;
 }
@@ -114,28 +182,31 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CheckOptions options;
     bool strict = false;
+    bool optionsEnd = false;
     std::vector<std::string> files;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--strict") {
+        const std::string& arg = args[i];
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+            files.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnd = true;
+        } else if (arg == "--strict") {
             strict = true;
-        } else if (args[i] == "--min-per-tier") {
+        } else if (arg == "--min-per-tier") {
             if (i + 1 >= args.size()) {
-                err << Usage;
-                return 2;
+                return Misuse(err, "--min-per-tier wants a number");
             }
-            try {
-                options.minPerTier = std::stoi(args[++i]);
-            } catch (const std::exception&) {
-                err << "quiztool: --min-per-tier wants a number, not \"" << args[i] << "\"\n";
-                return 2;
+            const std::optional<int> n = WholeNumber(args[++i]);
+            if (!n) {
+                return Misuse(err, "--min-per-tier wants a whole number, not \"" + args[i] + "\"");
             }
+            options.minPerTier = *n;
         } else {
-            files.push_back(args[i]);
+            return Misuse(err, "unknown option \"" + arg + "\"");
         }
     }
     if (files.empty()) {
-        err << Usage;
-        return 2;
+        return Misuse(err);
     }
 
     Diagnostics diags;
@@ -163,12 +234,11 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     const BoardFit fit;
     std::vector<std::string> summary;
     for (const Pool& pool : pools) {
+        CheckPool(pool, fit, options, diags);
         for (std::size_t t = 0; t < pool.tiers.size(); ++t) {
-            CheckTier(pool.tiers[t], static_cast<int>(t + 1), fit, options, diags);
             summary.push_back(pool.tiers[t].file + ": " +
                               TierSummary(pool.tiers[t], static_cast<int>(t + 1)));
         }
-        CheckAcrossTiers(pool, diags);
     }
     Report(diags, err);
     for (const std::string& line : summary) {
@@ -186,15 +256,14 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 // The author's side of the win window: the code it shows for a name, and whether a winner's code matches.
 int Winner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 2 && args.size() != 3) {
-        err << Usage;
-        return 2;
+        return Misuse(err);
     }
     const std::string& name = args[1];
     if (name.empty()) {
         err << "quiztool: the name is empty: the win window makes no code for an empty name\n";
         return 2;
     }
-    if (QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toStdString() != name) {
+    if (!IsUtf8(name)) {
         err << "quiztool: the name is not UTF-8: type it in a UTF-8 terminal\n";
         return 2;
     }
@@ -226,20 +295,41 @@ int Winner(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
-        if (!args.empty() && args[0] == "build") {
+        // As GNU programs do, --help and --version answer wherever they stand, before anything else is read.
+        for (const std::string& arg : args) {
+            if (arg == "--") {
+                break;
+            }
+            if (arg == "--help") {
+                out << Help;
+                if (std::string_view(Homepage).size() > 0) {
+                    out << "\nReport bugs at the home page of Korvelan 20.000: <" << Homepage << ">\n";
+                }
+                return 0;
+            }
+            if (arg == "--version") {
+                out << "quiztool (Korvelan 20.000) " << KORVELAN_VERSION << "\n"
+                    << "Copyright (C) 2026 The Korvelan 20.000 authors\n"
+                    << "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                    << "This is free software: you are free to change and redistribute it.\n"
+                    << "There is NO WARRANTY, to the extent permitted by law.\n";
+                return 0;
+            }
+        }
+        const std::string command = args.empty() ? "" : args[0];
+        if (command == "build") {
             return Build(args, out, err);
         }
-        if (!args.empty() && args[0] == "extract") {
+        if (command == "extract") {
             return Extract(args, out, err);
         }
-        if (!args.empty() && args[0] == "check") {
+        if (command == "check") {
             return Check(args, out, err);
         }
-        if (!args.empty() && args[0] == "winner") {
+        if (command == "winner") {
             return Winner(args, out, err);
         }
-        err << Usage;
-        return 2;
+        return Misuse(err, command.empty() ? "" : "unknown command \"" + command + "\"");
     } catch (const std::filesystem::filesystem_error& e) {
         err << "quiztool: " << e.path1().string() << ": " << e.code().message() << '\n';
         return 1;

@@ -3,12 +3,12 @@
 
 #include "base/GeorgianText.h"
 #include "tools/quiztool/BuiltPool.h"
+#include "tools/quiztool/Utf8.h"
 #include "tools/quiztool/Wording.h"
 
 #include <QString>
 
 #include <array>
-#include <cstdio>
 #include <map>
 
 namespace quiztool {
@@ -18,36 +18,6 @@ constexpr int SpreadMinPercent = 22;
 constexpr int SpreadMaxPercent = 28;
 constexpr int MinTierSize = 5;
 constexpr int TierSlack = 10;
-
-std::string CodePoint(char32_t c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
-    return buf;
-}
-
-// Decodes one UTF-8 character at i; false when the bytes there are no valid UTF-8.
-bool NextChar(const std::string& s, std::size_t& i, char32_t& c, std::string& bytes) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t len = lead < 0x80         ? 1
-                      : (lead >> 5) == 6  ? 2
-                      : (lead >> 4) == 14 ? 3
-                      : (lead >> 3) == 30 ? 4
-                                          : 0;
-    if (len == 0 || i + len > s.size()) {
-        return false;
-    }
-    c = static_cast<char32_t>(len == 1 ? lead : lead & (0x7F >> len));
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            return false;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    bytes = s.substr(i, len);
-    i += len;
-    return true;
-}
 
 std::string DescribeControl(char32_t c) {
     switch (c) {
@@ -60,7 +30,7 @@ std::string DescribeControl(char32_t c) {
     case 26:
         return "byte 26 (the game stops reading at it)";
     default:
-        return "the control character " + CodePoint(c) + " (remove it)";
+        return "the control character " + CodePointName(c) + " (remove it)";
     }
 }
 
@@ -83,20 +53,23 @@ void CheckStorable(const Tier& tier, Diagnostics& diags) {
         for (int k = 0; k < 5; ++k) {
             const std::string& text = e.texts[static_cast<std::size_t>(k)];
             for (std::size_t i = 0; i < text.size();) {
-                char32_t c = 0;
-                std::string bytes;
-                if (!NextChar(text, i, c, bytes)) {
+                const Utf8Char decoded = DecodeUtf8At(text, i);
+                if (decoded.fault != Utf8Fault::None) {
                     diags.Error(tier.file, LineOf(e, k),
-                                TextName(k) + " is not valid UTF-8: save the file as UTF-8");
+                                TextName(k) + " is not valid UTF-8: it holds " +
+                                    DescribeUtf8Fault(text, i, decoded) + "; save the file as UTF-8");
                     break;
                 }
+                const char32_t c = decoded.code;
+                const std::string bytes = text.substr(i, decoded.length);
+                i += decoded.length;
                 if (c < 32 || c == 127) {
                     diags.Error(tier.file, LineOf(e, k), TextName(k) + " holds " + DescribeControl(c));
                     break;
                 }
                 if (!base::FitsGeorgian(bytes)) {
                     diags.Error(tier.file, LineOf(e, k),
-                                TextName(k) + " holds \"" + bytes + "\" (" + CodePoint(c) +
+                                TextName(k) + " holds \"" + bytes + "\" (" + CodePointName(c) +
                                     "), which has no GEORGIAN-PS byte: replace it");
                     break;
                 }
@@ -115,6 +88,9 @@ void CheckTier(const Tier& tier, int tierNumber, const BoardFit& fit, const Chec
             const std::string& text = e.texts[static_cast<std::size_t>(k)];
             if (IsBlankText(text)) {
                 diags.Error(tier.file, LineOf(e, k), TextName(k) + " is empty: write it");
+                continue;
+            }
+            if (!options.measureFit) {
                 continue;
             }
             if (k == 0) {
@@ -239,6 +215,13 @@ void CheckAcrossTiers(const Pool& pool, Diagnostics& diags) {
                         " questions; the game loads only the first " + std::to_string(BankCapacity) +
                         ": move the rest into another pool");
     }
+}
+
+void CheckPool(const Pool& pool, const BoardFit& fit, const CheckOptions& options, Diagnostics& diags) {
+    for (std::size_t t = 0; t < pool.tiers.size(); ++t) {
+        CheckTier(pool.tiers[t], static_cast<int>(t + 1), fit, options, diags);
+    }
+    CheckAcrossTiers(pool, diags);
 }
 
 std::string TierSummary(const Tier& tier, int tierNumber) {

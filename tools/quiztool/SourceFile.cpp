@@ -2,11 +2,14 @@
 #include "tools/quiztool/SourceFile.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quiztool {
@@ -267,25 +270,113 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-void WriteNewFile(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) {
-        throw ToolError(path + ": cannot create it: " + std::strerror(errno) +
-                        (errno == EEXIST ? " (remove it or extract into another folder)" : ""));
+namespace {
+
+std::string Folder(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// The new files of one WriteNewFiles while they are written: each under a hidden name of its own until every
+// one is whole on the disk. Whatever is not taken over by then is removed when this goes.
+class PendingFiles {
+  public:
+    ~PendingFiles() {
+        for (const std::string& temp : temps_) {
+            ::unlink(temp.c_str());
+        }
+        for (const std::string& placed : placed_) {
+            ::unlink(placed.c_str());
+        }
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
+
+    // Writes bytes to a hidden file in path's folder and flushes it to the disk.
+    void Write(const std::string& path, const std::string& bytes) {
+        const std::filesystem::path p(path);
+        std::string temp = Folder(path) + "/." + p.filename().string() + ".XXXXXX";
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) {
+            throw ToolError(path + ": cannot create it: " + std::strerror(errno));
+        }
+        temps_.push_back(temp);
+        // As a plain new file would be made: readable by all, less what the umask takes away.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        int err = ::fchmod(fd, 0644 & ~mask) != 0 ? errno : 0;
+        for (std::size_t done = 0; err == 0 && done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                err = errno;
+            } else {
+                done += static_cast<std::size_t>(n);
+            }
+        }
+        if (err == 0 && ::fsync(fd) != 0) {
+            err = errno;
+        }
+        if (::close(fd) != 0 && err == 0) {
+            err = errno;
+        }
+        if (err != 0) {
             throw ToolError(path + ": cannot write it: " + std::strerror(err));
         }
-        done += static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0) {
-        throw ToolError(path + ": cannot write it: " + std::strerror(errno));
+
+    // Gives every hidden file its name, none over an existing file; then none is removed any more.
+    void Place(const std::vector<NewFile>& files) {
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            const std::string& path = files[k].path;
+            int err = 0;
+            if (::renameat2(AT_FDCWD, temps_[k].c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+                err = errno;
+                // A file system without the no-replace rename: a hard link refuses an existing name as well.
+                if (err == EINVAL && ::link(temps_[k].c_str(), path.c_str()) == 0) {
+                    ::unlink(temps_[k].c_str());
+                    err = 0;
+                } else if (err == EINVAL) {
+                    err = errno;
+                }
+            }
+            if (err != 0) {
+                throw ToolError(path + ": cannot create it: " + std::strerror(err) +
+                                (err == EEXIST ? " (remove it or extract into another folder)" : ""));
+            }
+            placed_.push_back(path);
+            temps_[k].clear();
+        }
+        for (const NewFile& f : files) {
+            // The names survive a power cut only once their folder is on the disk too.
+            const int dir = ::open(Folder(f.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir >= 0) {
+                ::fsync(dir);
+                ::close(dir);
+            }
+        }
+        temps_.clear();
+        placed_.clear();
     }
+
+  private:
+    std::vector<std::string> temps_;
+    std::vector<std::string> placed_;
+};
+
+} // namespace
+
+void WriteNewFiles(const std::vector<NewFile>& files) {
+    // An existing file is named before anything is written, so that nothing is written in vain.
+    for (const NewFile& f : files) {
+        struct stat st;
+        if (::lstat(f.path.c_str(), &st) == 0) {
+            throw ToolError(f.path + ": cannot create it: " + std::strerror(EEXIST) +
+                            " (remove it or extract into another folder)");
+        }
+    }
+    PendingFiles pending;
+    for (const NewFile& f : files) {
+        pending.Write(f.path, f.bytes);
+    }
+    pending.Place(files);
 }
 
 } // namespace quiztool

@@ -4,6 +4,7 @@
 #include "tools/quiztool/PoolModel.h"
 
 #include <string>
+#include <vector>
 
 namespace quiztool {
 
@@ -26,8 +27,16 @@ std::string FormatSource(const Tier& tier);
 // Reads a whole file as bytes. Raises ToolError naming the file and the system's reason.
 std::string ReadWholeFile(const std::string& path);
 
-// Writes bytes to a new file; refuses to replace an existing one, so no author's work is overwritten. Raises
-// ToolError.
-void WriteNewFile(const std::string& path, const std::string& bytes);
+// A file to write and its whole content.
+struct NewFile {
+    std::string path;
+    std::string bytes;
+};
+
+// Writes new files whole or not at all: each goes to a hidden file beside it, is flushed to the disk and only
+// then takes its name. Refuses to replace an existing file, so no author's work is overwritten. When any of
+// them fails (a full disk, a name taken meanwhile), none is left behind, neither the new files nor the hidden
+// ones. Raises ToolError naming the file and the system's reason.
+void WriteNewFiles(const std::vector<NewFile>& files);
 
 } // namespace quiztool

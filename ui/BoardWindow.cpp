@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Unit1.h"
+#include "ui/BoardWindow.h"
 
 #include "game/Clock.h"
 #include "platform/ErrorDisplay.h"
@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPoint>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -27,10 +28,14 @@ namespace {
 
 constexpr int kFirstFrameSettleMs = 50;
 
+// The top-left corner of answer panel n (1..4) on the board, at element n - 1.
+constexpr std::array<QPoint, 4> kPanelCorners{QPoint(8, 326), QPoint(229, 326), QPoint(8, 360),
+                                              QPoint(229, 360)};
+
 // The first board row below the inside of answer panel n's outline: its letter and text stay above it.
 int PanelInsideBottom(int n) {
-    constexpr int panelTop[] = {326, 326, 360, 360};
-    return panelTop[n - 1] + geometry::AnswerInsideBottom[static_cast<std::size_t>(n - 1)];
+    const auto i = static_cast<std::size_t>(n - 1);
+    return kPanelCorners[i].y() + geometry::AnswerInsideBottom[i];
 }
 
 // An answer's text or letter: transparent over its panel, as wide as its caption, hidden until a game starts.
@@ -72,7 +77,7 @@ QPushButton* Button(QWidget* parent, int x, int width, const char* caption) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+BoardWindow::BoardWindow(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Korvelan 20.000 (v1.30 Alpha)"));
@@ -82,29 +87,25 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setPalette(palette);
     setAutoFillBackground(true);
 
-    Image1 = new ImageView(this, 8, 256, nullptr);
-    Image2 = new ImageView(this, 8, 326, nullptr);
-    Image3 = new ImageView(this, 229, 326, nullptr);
-    Image4 = new ImageView(this, 8, 360, nullptr);
-    Image5 = new ImageView(this, 229, 360, nullptr);
-    Label1 = AnswerText(this, 1, 59, 338);
-    Label2 = AnswerText(this, 2, 261, 338);
-    Label3 = AnswerText(this, 3, 59, 374);
-    Label4 = AnswerText(this, 4, 261, 375);
-    Label5 = LetterLabel(this, 1, 43, 335, Label1, "ა.");
-    Label6 = LetterLabel(this, 2, 245, 337, Label2, "ბ.");
-    Label7 = LetterLabel(this, 3, 43, 369, Label3, "გ.");
-    Label8 = LetterLabel(this, 4, 244, 371, Label4, "დ.");
-    Image9 = new ImageView(this, 456, 6, nullptr);
-    SpeedButton1 = Button(this, 0, 97, "ახალი თამაში");
-    SpeedButton2 = Button(this, 96, 97, "ავიღებ ფულს");
-    SpeedButton2->setEnabled(false);
-    SpeedButton3 = Button(this, 192, 129, "საუკეთესო შედეგები");
-    SpeedButton4 = Button(this, 320, 121, "პროგრამის შესახებ");
-    Image11 = new ImageView(this, 8, 32, nullptr);
-    Image13 = new ImageView(this, 8, 104, nullptr);
-    Image14 = new ImageView(this, 8, 176, nullptr);
-    for (ImageView* icon : {Image11, Image13, Image14}) {
+    questionFrame = new ImageView(this, 8, 256, nullptr);
+    for (std::size_t i = 0; i < answerPanels_.size(); ++i) {
+        answerPanels_[i] = new ImageView(this, kPanelCorners[i].x(), kPanelCorners[i].y(), nullptr);
+    }
+    answerLabels_ = {AnswerText(this, 1, 59, 338), AnswerText(this, 2, 261, 338),
+                     AnswerText(this, 3, 59, 374), AnswerText(this, 4, 261, 375)};
+    answerLetters_ = {LetterLabel(this, 1, 43, 335, answerLabels_[0], "ა."),
+                      LetterLabel(this, 2, 245, 337, answerLabels_[1], "ბ."),
+                      LetterLabel(this, 3, 43, 369, answerLabels_[2], "გ."),
+                      LetterLabel(this, 4, 244, 371, answerLabels_[3], "დ.")};
+    ladder = new ImageView(this, 456, 6, nullptr);
+    newGameButton = Button(this, 0, 97, "ახალი თამაში");
+    takeMoneyButton = Button(this, 96, 97, "ავიღებ ფულს");
+    takeMoneyButton->setEnabled(false);
+    bestResultsButton = Button(this, 192, 129, "საუკეთესო შედეგები");
+    aboutButton = Button(this, 320, 121, "პროგრამის შესახებ");
+    lifelineIcons_ = {new ImageView(this, 8, 32, nullptr), new ImageView(this, 8, 104, nullptr),
+                      new ImageView(this, 8, 176, nullptr)};
+    for (ImageView* icon : lifelineIcons_) {
         icon->resize(geometry::LifelineIconSize.width, geometry::LifelineIconSize.height);
         icon->setCursor(Qt::ForbiddenCursor);
     }
@@ -113,33 +114,26 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
         const geometry::Rect& region = geometry::AnswerSource[static_cast<std::size_t>(n - 1)];
         AnswerPanel(n)->resize(region.Width(), region.Height());
     }
-    Image9->resize(geometry::LadderSize.width, geometry::LadderSize.height);
-    Image18 = new ImageView(this, 192, 24, nullptr);
+    ladder->resize(geometry::LadderSize.width, geometry::LadderSize.height);
+    hostPicture = new ImageView(this, 192, 24, nullptr);
 
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] {
-        if (onNewGame)
-            onNewGame();
-    });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] {
-        if (onTakeMoney)
-            onTakeMoney();
-    });
-    connect(SpeedButton3, &QPushButton::clicked, this, [this] {
-        if (onBestResults)
-            onBestResults();
-    });
-    connect(SpeedButton4, &QPushButton::clicked, this, [this] {
-        if (onAbout)
-            onAbout();
-    });
-    const std::array<PressLabel*, 8> labels{Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8};
-    for (int i = 0; i < 8; ++i) {
-        const int answer = i % 4 + 1;
-        labels[static_cast<std::size_t>(i)]->onPress = [this, answer] {
-            if (onAnswer) {
-                onAnswer(answer);
+    for (auto [button, handler] :
+         {std::pair{newGameButton, &onNewGame}, std::pair{takeMoneyButton, &onTakeMoney},
+          std::pair{bestResultsButton, &onBestResults}, std::pair{aboutButton, &onAbout}}) {
+        connect(button, &QPushButton::clicked, this, [handler = handler] {
+            if (*handler) {
+                (*handler)();
             }
-        };
+        });
+    }
+    for (int n = 1; n <= 4; ++n) {
+        for (PressLabel* label : {AnswerLabel(n), AnswerLetter(n)}) {
+            label->onPress = [this, n] {
+                if (onAnswer) {
+                    onAnswer(n);
+                }
+            };
+        }
     }
     for (const game::Lifeline lifeline : game::AllLifelines) {
         LifelineIcon(lifeline)->onClick = [this, lifeline] {
@@ -150,62 +144,69 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     }
 
     using game::TimerId;
-    for (auto [timer, id] : {std::pair{&Timer1, TimerId::Timer1}, std::pair{&Timer2, TimerId::Timer2},
-                             std::pair{&Timer3, TimerId::Timer3}, std::pair{&Timer4, TimerId::Timer4},
-                             std::pair{&Timer5, TimerId::Timer5}}) {
-        *timer = new platform::GameTimer(game::TimerIntervalMs(id), nullptr, this);
+    for (auto [timer, id] :
+         {std::pair{&rightBlinkTimer, TimerId::RightBlink}, std::pair{&wrongBlinkTimer, TimerId::WrongBlink},
+          std::pair{&suspenseTimer, TimerId::Suspense}, std::pair{&repaintTimer, TimerId::Repaint},
+          std::pair{&nextQuestionTimer, TimerId::NextQuestion}}) {
+        *timer = new WindowTimer(id, this);
         (*timer)->SetEnabled(game::RunsAtStart(id));
     }
     CentreOnDesktop(this);
 }
 
-QTextEdit* TForm1::RichEdit1() {
-    if (richEdit1_ == nullptr) {
+QTextEdit* BoardWindow::QuestionBox() {
+    if (questionBox_ == nullptr) {
         constexpr geometry::Rect box = geometry::QuestionBox;
-        richEdit1_ = MakeTextBox(this, box.left, box.top, box.Width(), box.Height(),
-                                 geometry::QuestionPixelSize, Qt::white);
-        richEdit1_->show(); // with the window: a child made after the window was shown stays hidden otherwise
+        questionBox_ = MakeTextBox(this, box.left, box.top, box.Width(), box.Height(),
+                                   geometry::QuestionPixelSize, Qt::white);
+        questionBox_
+            ->show(); // with the window: a child made after the window was shown stays hidden otherwise
     }
-    return richEdit1_;
+    return questionBox_;
 }
 
-ImageView* TForm1::AnswerPanel(int n) const {
-    const std::array<ImageView*, 4> panels{Image2, Image3, Image4, Image5};
-    return (n >= 1 && n <= 4) ? panels[static_cast<std::size_t>(n - 1)] : nullptr;
+namespace {
+
+// Element n - 1 of an array of four per answer; nullptr for n outside 1..4.
+template <typename Control> Control* ForAnswer(const std::array<Control*, 4>& controls, int n) {
+    return (n >= 1 && n <= 4) ? controls[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
-ImageView* TForm1::LifelineIcon(game::Lifeline lifeline) const {
-    const std::array<ImageView*, game::LifelineCount> icons{Image11, Image13, Image14};
-    return icons[game::Index(lifeline)];
+} // namespace
+
+ImageView* BoardWindow::AnswerPanel(int n) const {
+    return ForAnswer(answerPanels_, n);
 }
 
-PressLabel* TForm1::AnswerLabel(int n) const {
-    const std::array<PressLabel*, 4> labels{Label1, Label2, Label3, Label4};
-    return (n >= 1 && n <= 4) ? labels[static_cast<std::size_t>(n - 1)] : nullptr;
+ImageView* BoardWindow::LifelineIcon(game::Lifeline lifeline) const {
+    return lifelineIcons_[game::Index(lifeline)];
 }
 
-PressLabel* TForm1::AnswerLetter(int n) const {
-    const std::array<PressLabel*, 4> letters{Label5, Label6, Label7, Label8};
-    return (n >= 1 && n <= 4) ? letters[static_cast<std::size_t>(n - 1)] : nullptr;
+PressLabel* BoardWindow::AnswerLabel(int n) const {
+    return ForAnswer(answerLabels_, n);
 }
 
-void TForm1::ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers) {
+PressLabel* BoardWindow::AnswerLetter(int n) const {
+    return ForAnswer(answerLetters_, n);
+}
+
+void BoardWindow::ShowQuestion(const std::string& question, const std::array<std::string, 4>& answers) {
     question_ = question;
-    SetBoxText(RichEdit1(), question.substr(0, geometry::MaxLaidOutBytes), geometry::QuestionLinePitch);
+    SetBoxText(QuestionBox(), question.substr(0, geometry::MaxLaidOutBytes), geometry::QuestionLinePitch);
     for (int n = 1; n <= 4; ++n) {
         SetAnswerCaption(n, answers[static_cast<std::size_t>(n - 1)]);
     }
 }
 
-void TForm1::ClearQuestion() {
+void BoardWindow::ClearQuestion() {
     question_.clear();
-    RichEdit1()->clear();
+    QuestionBox()->clear();
     for (int n = 1; n <= 4; ++n) {
         SetAnswerCaption(n, std::string());
     }
 }
 
-void TForm1::FitAnswerLabels() {
+void BoardWindow::FitAnswerLabels() {
     if (labelsFitted_) {
         return;
     }
@@ -214,45 +215,47 @@ void TForm1::FitAnswerLabels() {
         AnswerLabel(n)->SetLine(AnswerLabel(n)->text());
         AnswerLetter(n)->StandOn(AnswerLabel(n));
     }
-    LineLabel::OneSize({Label5, Label6, Label7, Label8});
+    LineLabel::OneSize({answerLetters_[0], answerLetters_[1], answerLetters_[2], answerLetters_[3]});
 }
 
-void TForm1::SetAnswerCaption(int n, const std::string& text) {
+void BoardWindow::SetAnswerCaption(int n, const std::string& text) {
     captions_.at(static_cast<std::size_t>(n - 1)) = text;
     FitAnswerLabels();
     PressLabel* label = AnswerLabel(n);
     label->SetLine(Shown(text.substr(0, geometry::MaxLaidOutBytes)));
 }
 
-void TForm1::SetAnswerLabelsVisible(bool visible) {
+void BoardWindow::SetAnswerLabelsVisible(bool visible) {
     if (visible) {
         FitAnswerLabels();
     }
-    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8}) {
-        label->setVisible(visible);
-    }
-}
-
-void TForm1::SetTakeMoneyEnabled(bool enabled) {
-    SpeedButton2->setEnabled(enabled);
-}
-
-void TForm1::SetLifelineCursor(game::Lifeline lifeline, bool usable) {
-    LifelineIcon(lifeline)->setCursor(usable ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // Once, when the program shows the window; restoring it from the task bar is no new start.
-    if (!shownOnce_ && !event->spontaneous()) {
-        shownOnce_ = true;
-        if (onFormShow) {
-            onFormShow();
+    for (const auto& labels : {answerLabels_, answerLetters_}) {
+        for (QLabel* label : labels) {
+            label->setVisible(visible);
         }
     }
 }
 
-void TForm1::paintEvent(QPaintEvent* event) {
+void BoardWindow::SetTakeMoneyEnabled(bool enabled) {
+    takeMoneyButton->setEnabled(enabled);
+}
+
+void BoardWindow::SetLifelineCursor(game::Lifeline lifeline, bool usable) {
+    LifelineIcon(lifeline)->setCursor(usable ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
+}
+
+void BoardWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Once, when the program shows the window; restoring it from the task bar is no new start.
+    if (!shownOnce_ && !event->spontaneous()) {
+        shownOnce_ = true;
+        if (onShown) {
+            onShown();
+        }
+    }
+}
+
+void BoardWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (!paintedOnce_) {
         paintedOnce_ = true;
@@ -260,7 +263,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
         // event loop next waits, which a zero timer would not let it do. So the first frame is reported a
         // moment later, once the loop has waited.
         QTimer::singleShot(kFirstFrameSettleMs, this, [this] {
-            RichEdit1();
+            QuestionBox();
             if (onFirstFrame) {
                 onFirstFrame();
             }
@@ -268,16 +271,16 @@ void TForm1::paintEvent(QPaintEvent* event) {
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void BoardWindow::closeEvent(QCloseEvent* event) {
     // The register is saved on the way out; when that fails the error is shown and the window stays, unless
     // the handler of the failure lets it close all the same.
     event->ignore();
     const bool closed = platform::RunGuarded([this] {
-        if (onFormClose) {
-            onFormClose();
+        if (onClosing) {
+            onClosing();
         }
     });
-    if (closed || (onFormCloseFailed && onFormCloseFailed())) {
+    if (closed || (onCloseFailed && onCloseFailed())) {
         event->accept();
         // The program ends with its main window, and its other windows go with it at once. Asked to close one
         // by one, as the application's quit would, the win window would pass the request back here and its
@@ -291,7 +294,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
 }
 
-int TForm1::AnswerForKey(const QKeyEvent& event) {
+int BoardWindow::AnswerForKey(const QKeyEvent& event) {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         return 0;
     }
@@ -310,7 +313,7 @@ int TForm1::AnswerForKey(const QKeyEvent& event) {
     return 0;
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event) {
+void BoardWindow::keyPressEvent(QKeyEvent* event) {
     const int answer = AnswerForKey(*event);
     if (answer == 0) {
         QWidget::keyPressEvent(event);

@@ -11,18 +11,19 @@ namespace ui {
 
 class LineLabel;
 
-// The results window: ten rows of the best results, best first. It only shows what it is given.
-class TForm2 : public QWidget {
+// The results window (the layout's TForm2, Form2): ten rows of the best results, best first. It only shows
+// what it is given.
+class ResultsWindow : public QWidget {
   public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit ResultsWindow(QWidget* parent = nullptr);
 
     // Replaces row 0..9 with a GEORGIAN-PS text; other rows keep theirs.
     void SetRow(int row, const std::string& georgianPs);
     // The row as GEORGIAN-PS bytes.
     std::string Row(int row) const;
 
-    LineLabel* Label1;    // the title, "best results"
-    QTextEdit* RichEdit1; // the ten rows
+    LineLabel* title;   // Label1: "best results"
+    QTextEdit* rowsBox; // RichEdit1: the ten rows
 
   private:
     std::string rows_[10];

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Unit7.h"
+#include "ui/WinWindow.h"
 
 #include "platform/DisplayText.h"
 #include "quizdata/WinnerCode.h"
@@ -16,25 +16,25 @@
 
 namespace ui {
 
-TForm7::TForm7(QWidget* parent) : QWidget(parent) {
+WinWindow::WinWindow(QWidget* parent) : QWidget(parent) {
     MakeToolWindow(this, QStringLiteral("Win"), 312, 107, palette().color(QPalette::WindowText));
 
-    Edit1 = new QLineEdit(Shown(Ps("თქვენი სახელი")), this);
-    Edit1->setGeometry(8, 8, 113, 25);
-    FitEditFont(Edit1, 15);
+    nameEdit = new QLineEdit(Shown(Ps("თქვენი სახელი")), this);
+    nameEdit->setGeometry(8, 8, 113, 25);
+    FitEditFont(nameEdit, 15);
 
-    SpeedButton1 = new QPushButton(Shown(Ps("მზადაა")), this);
-    SpeedButton1->setGeometry(8, 40, 113, 25);
-    SpeedButton1->setFont(GeoFont(13));
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    QPalette yellow = SpeedButton1->palette();
+    readyButton = new QPushButton(Shown(Ps("მზადაა")), this);
+    readyButton->setGeometry(8, 40, 113, 25);
+    readyButton->setFont(GeoFont(13));
+    readyButton->setFocusPolicy(Qt::NoFocus);
+    QPalette yellow = readyButton->palette();
     yellow.setColor(QPalette::ButtonText, QColor(255, 255, 0));
-    SpeedButton1->setPalette(yellow);
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    readyButton->setPalette(yellow);
+    connect(readyButton, &QPushButton::clicked, this, [this] { ShowWinnerCode(); });
 
-    Edit2 = new QLineEdit(Shown(Ps("პაროლი")), this);
-    Edit2->setGeometry(32, 72, 65, 25);
-    FitEditFont(Edit2, 15);
+    codeEdit = new QLineEdit(Shown(Ps("პაროლი")), this);
+    codeEdit->setGeometry(32, 72, 65, 25);
+    FitEditFont(codeEdit, 15);
 
     const std::string lines[] = {
         Ps("გამომიგზავნეთ თქვენი "),   Ps("სახელი და პაროლი. "), "(E-mail:" + Ps(AuthorEmail) + " ) ",
@@ -48,48 +48,48 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
                           FitLine(Shown(line), QSize(175 - 2, 91), pixels, LineLabel::SmallestPixels, false)
                               .font.pixelSize());
     }
-    RichEdit1 = MakeTextBox(this, 128, 8, 175, 91, pixels, Qt::white);
+    instructions = MakeTextBox(this, 128, 8, 175, 91, pixels, Qt::white);
     std::string text;
     for (const std::string& line : lines) {
         text += (text.empty() ? "" : "\n") + line;
     }
-    SetBoxText(RichEdit1, text, 12); // seven lines in 91 pixels
+    SetBoxText(instructions, text, 12); // seven lines in 91 pixels
 
-    setTabOrder(Edit1, Edit2);
+    setTabOrder(nameEdit, codeEdit);
     PlaceAt(this, 214, 187);
 }
 
-void TForm7::SpeedButton1Click() {
-    const std::string name = platform::FromDisplay(Edit1->text());
+void WinWindow::ShowWinnerCode() {
+    const std::string name = platform::FromDisplay(nameEdit->text());
     if (name.empty()) {
         return;
     }
-    Edit1->setEnabled(false);
+    nameEdit->setEnabled(false);
     // The author checks the code with the question tool, which computes it the same way.
     const QString code = QString::fromStdString(quizdata::WinnerCode(name));
-    Edit2->setText(code);
+    codeEdit->setText(code);
     // Longer than the box: it shows the code's start, and the whole code is selected, ready to be copied.
-    SelectWhole(Edit2);
+    SelectWhole(codeEdit);
 }
 
-void TForm7::SelectWhole(QLineEdit* edit) {
+void WinWindow::SelectWhole(QLineEdit* edit) {
     // Selected backwards, the cursor stands at the start, so a text longer than its box shows its beginning.
     const int length = static_cast<int>(edit->text().size());
     edit->setSelection(length, -length);
 }
 
-bool TForm7::event(QEvent* e) {
+bool WinWindow::event(QEvent* e) {
     // Becoming the active window puts the focus into the first edit box with its text selected, so typing
     // replaces it. Being shown again while already active changes nothing, so typing goes on undisturbed.
     if (e->type() == QEvent::WindowActivate) {
-        QLineEdit* first = Edit1->isEnabled() ? Edit1 : Edit2;
+        QLineEdit* first = nameEdit->isEnabled() ? nameEdit : codeEdit;
         first->setFocus(Qt::TabFocusReason);
         SelectWhole(first);
     }
     return QWidget::event(e);
 }
 
-void TForm7::closeEvent(QCloseEvent* e) {
+void WinWindow::closeEvent(QCloseEvent* e) {
     // The main window decides: its close saves the register and ends the program, or fails and stays.
     e->ignore();
     if (onClose) {

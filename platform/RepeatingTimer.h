@@ -14,15 +14,15 @@ namespace platform {
 // While enabled with an interval above 0 it ticks every interval, counted from the moment it was enabled.
 // Enabling an enabled timer leaves its countdown running; disabling it and enabling it again starts the full
 // interval anew. Ticks are precise (Qt::PreciseTimer): the game's 1500 ms and 3500 ms delays must not drift.
-class GameTimer : public QObject {
+class RepeatingTimer : public QObject {
     Q_OBJECT
 
   public:
     // Guarantees: disabled, interval 1000 ms (the usual default of such a timer), no tick handler.
-    explicit GameTimer(QObject* parent = nullptr);
+    explicit RepeatingTimer(QObject* parent = nullptr);
 
     // Guarantees: interval intervalMs, disabled, ticks call onTick.
-    GameTimer(int intervalMs, std::function<void()> onTick, QObject* parent = nullptr);
+    RepeatingTimer(int intervalMs, std::function<void()> onTick, QObject* parent = nullptr);
 
     // Enabling an enabled timer changes nothing; enabling a disabled one starts a full interval. Disabling
     // stops the countdown; a tick that is already being handled runs to its end.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/GameTimer.h"
+#include "platform/RepeatingTimer.h"
 
 #include <QTest>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using platform::GameTimer;
+using platform::RepeatingTimer;
 
 // Short real intervals; the checks are on the order and number of ticks, never on how long anything took.
 constexpr int kTimerMs = 200;
@@ -22,7 +22,7 @@ struct PokeRun {
     int pokes = 0;
 
     void Run(const std::function<void()>& poke) {
-        GameTimer poker(kPokeMs, {});
+        RepeatingTimer poker(kPokeMs, {});
         poker.SetOnTick([&] {
             poke();
             if (++pokes == kPokes) {
@@ -35,8 +35,8 @@ struct PokeRun {
     }
 };
 
-TEST(GameTimerTest, StartsDisabledAndKeepsItsSettings) {
-    GameTimer timer(kTimerMs, {});
+TEST(RepeatingTimerTest, StartsDisabledAndKeepsItsSettings) {
+    RepeatingTimer timer(kTimerMs, {});
     EXPECT_FALSE(timer.Enabled());
     EXPECT_EQ(timer.Interval(), kTimerMs);
     timer.SetEnabled(true);
@@ -45,9 +45,9 @@ TEST(GameTimerTest, StartsDisabledAndKeepsItsSettings) {
     EXPECT_EQ(timer.Interval(), 50);
 }
 
-TEST(GameTimerTest, EnablingAnEnabledTimerLeavesItsCountdownRunning) {
+TEST(RepeatingTimerTest, EnablingAnEnabledTimerLeavesItsCountdownRunning) {
     PokeRun run;
-    GameTimer timer(kTimerMs, [&] { ++run.ticks; });
+    RepeatingTimer timer(kTimerMs, [&] { ++run.ticks; });
     timer.SetEnabled(true);
     run.Run([&] { timer.SetEnabled(true); });
     // Were each poke a restart, the timer could not tick before the pokes end.
@@ -55,9 +55,9 @@ TEST(GameTimerTest, EnablingAnEnabledTimerLeavesItsCountdownRunning) {
     EXPECT_TRUE(timer.Enabled());
 }
 
-TEST(GameTimerTest, DisablingAndEnablingAgainStartsTheFullInterval) {
+TEST(RepeatingTimerTest, DisablingAndEnablingAgainStartsTheFullInterval) {
     PokeRun run;
-    GameTimer timer(kTimerMs, [&] { ++run.ticks; });
+    RepeatingTimer timer(kTimerMs, [&] { ++run.ticks; });
     timer.SetEnabled(true);
     run.Run([&] {
         timer.SetEnabled(false);
@@ -67,24 +67,24 @@ TEST(GameTimerTest, DisablingAndEnablingAgainStartsTheFullInterval) {
     EXPECT_EQ(run.ticks, 1); // and it ticks once the restarts stop
 }
 
-TEST(GameTimerTest, ChangingTheIntervalRestartsTheCountdownButTheSameIntervalDoesNot) {
+TEST(RepeatingTimerTest, ChangingTheIntervalRestartsTheCountdownButTheSameIntervalDoesNot) {
     PokeRun same;
-    GameTimer steady(kTimerMs, [&] { ++same.ticks; });
+    RepeatingTimer steady(kTimerMs, [&] { ++same.ticks; });
     steady.SetEnabled(true);
     same.Run([&] { steady.SetInterval(kTimerMs); });
     EXPECT_GE(same.ticksWhilePoking, 1);
 
     PokeRun changed;
     int flip = 0;
-    GameTimer restarted(kTimerMs, [&] { ++changed.ticks; });
+    RepeatingTimer restarted(kTimerMs, [&] { ++changed.ticks; });
     restarted.SetEnabled(true);
     changed.Run([&] { restarted.SetInterval(kTimerMs + (++flip % 2)); });
     EXPECT_EQ(changed.ticksWhilePoking, 0);
 }
 
-TEST(GameTimerTest, RepeatsUntilItsOwnTickDisablesIt) {
+TEST(RepeatingTimerTest, RepeatsUntilItsOwnTickDisablesIt) {
     int ticks = 0;
-    GameTimer timer(10, {});
+    RepeatingTimer timer(10, {});
     timer.SetOnTick([&] {
         if (++ticks == 3) {
             timer.SetEnabled(false);
@@ -97,12 +97,12 @@ TEST(GameTimerTest, RepeatsUntilItsOwnTickDisablesIt) {
     EXPECT_FALSE(timer.Enabled());
 }
 
-TEST(GameTimerTest, ADisabledTimerOrOneWithoutIntervalNeverTicks) {
+TEST(RepeatingTimerTest, ADisabledTimerOrOneWithoutIntervalNeverTicks) {
     int ticks = 0;
-    GameTimer disabled(10, [&] { ++ticks; });
-    GameTimer zero(0, [&] { ++ticks; });
+    RepeatingTimer disabled(10, [&] { ++ticks; });
+    RepeatingTimer zero(0, [&] { ++ticks; });
     zero.SetEnabled(true);
-    GameTimer reference(10, {});
+    RepeatingTimer reference(10, {});
     int referenceTicks = 0;
     reference.SetOnTick([&] { ++referenceTicks; });
     reference.SetEnabled(true);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/GameTimer.h"
+#include "platform/RepeatingTimer.h"
 
 #include <QTimerEvent>
 
@@ -7,12 +7,12 @@
 
 namespace platform {
 
-GameTimer::GameTimer(QObject* parent) : QObject(parent) {}
+RepeatingTimer::RepeatingTimer(QObject* parent) : QObject(parent) {}
 
-GameTimer::GameTimer(int intervalMs, std::function<void()> onTick, QObject* parent)
+RepeatingTimer::RepeatingTimer(int intervalMs, std::function<void()> onTick, QObject* parent)
     : QObject(parent), onTick_(std::move(onTick)), intervalMs_(intervalMs) {}
 
-void GameTimer::SetEnabled(bool enabled) {
+void RepeatingTimer::SetEnabled(bool enabled) {
     // QBasicTimer::start would restart a running countdown; the game relies on it going on.
     if (enabled == enabled_) {
         return;
@@ -21,7 +21,7 @@ void GameTimer::SetEnabled(bool enabled) {
     Restart();
 }
 
-void GameTimer::SetInterval(int intervalMs) {
+void RepeatingTimer::SetInterval(int intervalMs) {
     if (intervalMs == intervalMs_) {
         return;
     }
@@ -29,18 +29,18 @@ void GameTimer::SetInterval(int intervalMs) {
     Restart();
 }
 
-void GameTimer::SetOnTick(std::function<void()> onTick) {
+void RepeatingTimer::SetOnTick(std::function<void()> onTick) {
     onTick_ = std::move(onTick);
 }
 
-void GameTimer::Restart() {
+void RepeatingTimer::Restart() {
     timer_.stop();
     if (enabled_ && intervalMs_ > 0) {
         timer_.start(intervalMs_, Qt::PreciseTimer, this);
     }
 }
 
-void GameTimer::timerEvent(QTimerEvent* event) {
+void RepeatingTimer::timerEvent(QTimerEvent* event) {
     if (event->timerId() != timer_.timerId()) {
         QObject::timerEvent(event);
         return;

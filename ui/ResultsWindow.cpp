@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Unit2.h"
+#include "ui/ResultsWindow.h"
 
 #include "ui/FormStyle.h"
 #include "ui/LineLabel.h"
@@ -8,10 +8,10 @@
 
 namespace ui {
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent) {
+ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
     MakeToolWindow(this, QStringLiteral("Results"), 152, 163, Qt::black);
-    Label1 = MakeLabel(this, QRect(3, 1, 144, 18), Ps("საუკეთესო შედეგები"), 16, QColor(0, 255, 0));
-    RichEdit1 = MakeTextBox(this, 0, 24, 145, 139, 13, QColor(0, 255, 255));
+    title = MakeLabel(this, QRect(3, 1, 144, 18), Ps("საუკეთესო შედეგები"), 16, QColor(0, 255, 0));
+    rowsBox = MakeTextBox(this, 0, 24, 145, 139, 13, QColor(0, 255, 255));
     for (std::string& row : rows_) {
         row = " 0 ?";
     }
@@ -19,7 +19,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
     CentreOnDesktop(this);
 }
 
-void TForm2::SetRow(int row, const std::string& georgianPs) {
+void ResultsWindow::SetRow(int row, const std::string& georgianPs) {
     if (row < 0 || row >= 10) {
         return;
     }
@@ -27,15 +27,15 @@ void TForm2::SetRow(int row, const std::string& georgianPs) {
     Refresh();
 }
 
-std::string TForm2::Row(int row) const {
+std::string ResultsWindow::Row(int row) const {
     return (row >= 0 && row < 10) ? rows_[row] : std::string();
 }
 
-void TForm2::Refresh() {
+void ResultsWindow::Refresh() {
     // One line per row: a name too long for the box is cut short with an ellipsis (the file keeps it whole),
     // never wrapped onto a second line that would push the last rows out of the window.
-    const QSize line(RichEdit1->width() - 2, RichEdit1->height());
-    const int pixels = RichEdit1->font().pixelSize();
+    const QSize line(rowsBox->width() - 2, rowsBox->height());
+    const int pixels = rowsBox->font().pixelSize();
     QString text;
     for (int i = 0; i < 10; ++i) {
         text += FitLine(Shown(rows_[i]), line, pixels, pixels, false).shown;
@@ -43,7 +43,7 @@ void TForm2::Refresh() {
             text += QLatin1Char('\n');
         }
     }
-    SetBoxText(RichEdit1, text, 13); // ten rows in 139 pixels
+    SetBoxText(rowsBox, text, 13); // ten rows in 139 pixels
 }
 
 } // namespace ui
