@@ -61,7 +61,8 @@ TEST(ExitWhilePlaying, TwoHundredClosesEachExitZeroWithoutAWord) {
         if (output == "closed while playing\n") {
             ++playing;
         } else {
-            silentCloses += " " + std::to_string(delay);
+            silentCloses += ' '; // not " " + ...: GCC 12 at -O3 wrongly reports -Wrestrict for that
+            silentCloses += std::to_string(delay);
             ASSERT_EQ(output, "") << "run " << i;
         }
     }
