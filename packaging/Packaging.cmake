@@ -19,7 +19,7 @@ set(KORVELAN_DESCRIPTION
 prize of 20 to 20.000, each with four answers of which one is right."
     "Three lifelines help once per game: 50:50 takes two wrong answers away, a friend on the telephone names \
 the answer he thinks right, and the audience votes. Questions 5 and 10 are guaranteed levels, and the ten best \
-results are kept in a table. All texts are Georgian."
+results are kept in a table. The questions and the game's windows are in Georgian."
 )
 
 # The icon in PNG, made from the program's own 32 x 32 picture; the larger sizes are the same pixels enlarged by

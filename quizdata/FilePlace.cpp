@@ -88,7 +88,11 @@ FolderLock::~FolderLock() {
 
 std::string HiddenNewFilePrefix(const std::string& leaf) {
     // Kept well below the longest name a folder takes, whatever the target's own length.
-    return "." + leaf.substr(0, 200) + ".";
+    // Appended, not "." + ...: GCC 12 at -O3 wrongly reports -Wrestrict for a literal plus a string.
+    std::string prefix = ".";
+    prefix.append(leaf, 0, 200);
+    prefix += '.';
+    return prefix;
 }
 
 void RemoveLeftovers(const FilePlace& place) {

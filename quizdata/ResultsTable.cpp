@@ -58,7 +58,14 @@ void SetAside(const FilePlace& place) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string aside;
     for (int n = 1;; ++n) {
-        aside = place.path + ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string());
+        // Appended piece by piece: GCC 12 at -O3 wrongly reports -Wrestrict for "-" + std::string.
+        aside = place.path;
+        aside += ".damaged-";
+        aside += stamp;
+        if (n > 1) {
+            aside += '-';
+            aside += std::to_string(n);
+        }
         struct stat st;
         if (::lstat(aside.c_str(), &st) != 0) {
             break;

@@ -12,7 +12,7 @@ seconds=${KORVELAN_FUZZ_SECONDS:-20}
 targets=(text_file_fuzz integer_syntax_fuzz question_pool_fuzz results_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DKORVELAN_FUZZ=ON -DKORVELAN_BENCH=OFF >/dev/null
+    -DKORVELAN_FUZZ=ON -DKORVELAN_BENCH=OFF -DKORVELAN_WERROR=ON >/dev/null
 cmake --build "$build" --target fuzz_targets -j "$(nproc)"
 
 # Inputs longer than these show nothing new: the text files cross the 4096-byte buffer a few times.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the game needs to build, run and be tested, when any is missing.
-# Idempotent: with everything present it changes nothing and asks apt nothing.
+# Idempotent: with everything present it changes nothing and asks apt nothing. Installs as root, or through sudo;
+# without either it stops at once and prints the apt-get line for root to run.
 # Usage: packages.sh [--with-analysis] [--with-packaging]
 #   --with-analysis   also clang and its sanitizer and fuzzer runtimes
 #   --with-packaging  also what builds and checks the Debian package: debhelper, lintian, appstream, file, man-db
@@ -61,10 +62,16 @@ for p in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing: ${missing[*]}"
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null; then
+        # Nothing can be installed from here: say what root must run, before anything else happens.
+        echo "packages.sh: installing the missing packages needs root, and there is no sudo; as root, run:" \
+            "apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
     as_root=(sudo)
 fi
+echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

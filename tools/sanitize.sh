@@ -24,7 +24,7 @@ if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELAN_SANITIZE=ON \
-    -DKORVELAN_BENCH=OFF >/dev/null
+    -DKORVELAN_BENCH=OFF -DKORVELAN_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 # Instrumented code runs a few times slower: allow the longer tests their time. The Debian package is built

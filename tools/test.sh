@@ -9,7 +9,7 @@ build=${KORVELAN_BUILD:-$root/build}
 
 bash "$root/tools/packages.sh" --with-analysis --with-packaging
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELAN_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 runtime=$(mktemp -d /tmp/korvelan-run-XXXXXX)
@@ -38,12 +38,8 @@ export KORVELAN_TEST_DISPLAY=$private_display
 
 # A sound server whose only output is a null sink, so that playback is real but silent.
 # Its own runtime folder keeps it apart from any server of the user's desktop; clients find it by PULSE_SERVER.
-mkdir -p "$runtime/pulse"
-if PULSE_RUNTIME_PATH=$runtime/pulse pulseaudio -D --exit-idle-time=-1 --system=false --disallow-exit \
-        >"$runtime/pulse.log" 2>&1; then
-    export PULSE_SERVER=unix:$runtime/pulse/native
-    for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-else
+if ! start_sound_server "$runtime"; then
+    unset PULSE_SERVER
     echo "note: no sound server could be started; playback tests will say so" >&2
 fi
 

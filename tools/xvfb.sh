@@ -1,19 +1,29 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run the game on an X server of their own (tests, screenshots, the test command).
+# Each service is waited for until it answers, within a deadline generous enough for a busy machine
+# (KORVELAN_SERVICE_DEADLINE seconds, default 60); a service that died or never answered is named.
 #
 # start_display FOLDER [WxHxDEPTH]: starts Xvfb (1024x768x24 unless given) on a free display, adds its pid to the
 # caller's array `pids` (to be killed on exit), and sets `private_display` to ":N". Fails with Xvfb's own words
-# when it does not come up within five seconds.
+# when it does not come up.
 start_display() {
-    local folder=$1 screen=${2:-1024x768x24}
+    local folder=$1 screen=${2:-1024x768x24} deadline=$((SECONDS + ${KORVELAN_SERVICE_DEADLINE:-60})) xvfb
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 50); do [[ -s "$folder/display" ]] && break; sleep 0.1; done
-    if [[ ! -s "$folder/display" ]]; then
-        echo "Xvfb did not start:" >&2
-        cat "$folder/xvfb.log" >&2
-        return 1
-    fi
+    xvfb=$!
+    pids+=("$xvfb")
+    # Xvfb writes the display's number once it accepts clients.
+    until [[ -s "$folder/display" ]]; do
+        if ! kill -0 "$xvfb" 2>/dev/null || ((SECONDS >= deadline)); then
+            if kill -0 "$xvfb" 2>/dev/null; then
+                echo "Xvfb did not start within ${KORVELAN_SERVICE_DEADLINE:-60} s:" >&2
+            else
+                echo "Xvfb did not start: it ended." >&2
+            fi
+            cat "$folder/xvfb.log" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
     private_display=:$(cat "$folder/display")
 }
 
@@ -21,15 +31,44 @@ start_display() {
 # of the user's, adds its pid to `pids`, and waits until it manages the screen. Windows then stack, raise and
 # take the focus as on a desktop, which a bare X server never does.
 start_window_manager() {
-    local folder=$1
+    local folder=$1 deadline=$((SECONDS + ${KORVELAN_SERVICE_DEADLINE:-60})) openbox
     mkdir -p "$folder/wm-config"
     XDG_CONFIG_HOME=$folder/wm-config openbox --sm-disable >"$folder/openbox.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    openbox=$!
+    pids+=("$openbox")
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        if ! kill -0 "$openbox" 2>/dev/null || ((SECONDS >= deadline)); then
+            if kill -0 "$openbox" 2>/dev/null; then
+                echo "openbox did not start within ${KORVELAN_SERVICE_DEADLINE:-60} s on $DISPLAY:" >&2
+            else
+                echo "openbox did not start on $DISPLAY: it ended." >&2
+            fi
+            cat "$folder/openbox.log" >&2
+            return 1
+        fi
         sleep 0.1
     done
-    echo "openbox did not start:" >&2
-    cat "$folder/openbox.log" >&2
-    return 1
+}
+
+# start_sound_server FOLDER: starts a PulseAudio server whose only output is a null sink, its runtime files in
+# FOLDER (apart from any server of the user's desktop), and waits until it answers. Sets PULSE_SERVER for the
+# clients. Fails, naming the server and with its log, when it does not start or answer.
+start_sound_server() {
+    local folder=$1 deadline=$((SECONDS + ${KORVELAN_SERVICE_DEADLINE:-60}))
+    mkdir -p "$folder/pulse"
+    if ! PULSE_RUNTIME_PATH=$folder/pulse pulseaudio -D --exit-idle-time=-1 --system=false --disallow-exit \
+            >"$folder/pulse.log" 2>&1; then
+        echo "the sound server (pulseaudio) did not start:" >&2
+        cat "$folder/pulse.log" >&2
+        return 1
+    fi
+    export PULSE_SERVER=unix:$folder/pulse/native
+    until pactl info >/dev/null 2>&1; do
+        if ((SECONDS >= deadline)); then
+            echo "the sound server (pulseaudio) did not answer within ${KORVELAN_SERVICE_DEADLINE:-60} s:" >&2
+            cat "$folder/pulse.log" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
 }

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Plays one game of the real program on an X server with the mouse and the keyboard: a new game, a right
 # answer, the 50:50, the money taken under a typed name; then closes the window and checks what it kept.
-# With --window-manager it plays on a private display of its own under openbox, as on a desktop.
+# With --window-manager it plays under openbox, as on a desktop.
 set -euo pipefail
 source "$(dirname "$0")/../../tools/xvfb.sh"
 program=$1
@@ -19,12 +19,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [[ -f "$work/shot.png" ]] || import -window root "$work/shot.png" 2>/dev/null || true; exit 1; }
 
-# A display: the one the test command started, or one of our own; a window manager always on one of our own.
-if [[ -z "${KORVELAN_TEST_DISPLAY:-}" || $window_manager == --window-manager ]]; then
-    start_display "$work"
-    KORVELAN_TEST_DISPLAY=$private_display
-fi
-export DISPLAY=$KORVELAN_TEST_DISPLAY
+# A display of our own, so that no other test's windows or clicks meet ours; with --window-manager, openbox on it.
+start_display "$work"
+export DISPLAY=$private_display
 if [[ $window_manager == --window-manager ]]; then
     start_window_manager "$work"
 fi
@@ -47,29 +44,52 @@ for _ in $(seq 10); do printf '0\r\n\r\n'; done >"$game/results.txt"
 (cd "$game" && exec "$program") >"$work/program.log" 2>&1 &
 pids+=($!)
 
-window=$(xdotool search --sync --onlyvisible --name 'Korvelan 20.000' | head -1)
-[[ -n "$window" ]] || fail "the main window did not appear"
+# Every wait below is for what the program shows, within a deadline that only a hung program misses.
+deadline=60
+wait_for() { # wait_for COMMAND...: polls until the command succeeds
+    local until=$((SECONDS + deadline))
+    until "$@"; do
+        ((SECONDS < until)) || return 1
+        sleep 0.1
+    done
+}
+visible_window() { # prints the first visible window of that name; fails when there is none
+    local found
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [[ -n "$found" ]] && echo "$found"
+}
+wait_for visible_window 'Korvelan 20.000' >/dev/null || fail "the main window did not appear"
+window=$(visible_window 'Korvelan 20.000')
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# The question box, as the number of colours in it: one while it is empty, many while a question shows.
+question_colours() {
+    local x y
+    x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+    import -window root -crop "361x37+$((x + 47))+$((y + 267))" -format '%k' info: 2>/dev/null || echo 0
+}
+question_shown() { (($(question_colours) > 1)); }
+question_cleared() { (($(question_colours) == 1)); }
+results_start_with_nino() { printf '1\r\nNino\r\n' | cmp -s - <(head -c 9 "$game/results.txt"); }
 
-click 48 11           # new game
-sleep 0.5
-click 75 343          # answer 1, right
-sleep 2.6             # the suspense and the blink
-click 38 63           # 50:50 during the pause is refused; used on question 2 below
-sleep 3.5             # the next question
-click 38 63           # 50:50 on question 2
-sleep 0.5
-click 144 11          # take the money
-prompt=$(xdotool search --sync --onlyvisible --name '\$Money\$' | head -1)
-[[ -n "$prompt" ]] || fail "the name prompt did not appear"
+click 48 11 # new game
+wait_for question_shown || fail "the first question did not appear"
+click 75 343 # answer 1, right: the suspense, the blink, then the question is cleared for the pause
+wait_for question_cleared || fail "the question was not cleared after the right answer"
+click 38 63 # 50:50 in the pause is refused; used on question 2 below
+wait_for question_shown || fail "the second question did not appear"
+click 38 63  # 50:50 on question 2
+click 144 11 # take the money
+wait_for visible_window '\$Money\$' >/dev/null || fail "the name prompt did not appear"
+prompt=$(visible_window '\$Money\$')
 xdotool windowfocus --sync "$prompt"
 xdotool type --delay 30 "Nino"
 xdotool key Return
-sleep 0.5
+wait_for results_start_with_nino || fail "the result was not recorded: results.txt starts with:$(head -c 9 "$game/results.txt" | od -An -c | tr -s ' ')"
 
 "$close_window" "$window"
-for _ in $(seq 50); do kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.1; done
-kill -0 "${pids[-1]}" 2>/dev/null && fail "the program did not end when its window was closed"
+ended() { ! kill -0 "${pids[-1]}" 2>/dev/null; }
+wait_for ended || fail "the program did not end when its window was closed"
 
 results=$(head -c 9 "$game/results.txt" | od -An -c | tr -s ' ')
 printf '1\r\nNino\r\n' | cmp -s - <(head -c 9 "$game/results.txt") || fail "results.txt starts with:$results"

@@ -51,8 +51,12 @@ for _ in $(seq 10); do printf '0\r\n\r\n'; done >"$game/results.txt"
 game_pid=$!
 pids+=("$game_pid")
 
-window=$(xdotool search --sync --onlyvisible --name 'Korvelan 20.000' | head -1)
-[[ -n "$window" ]] || fail "the main window did not appear"
+window=""
+until=$((SECONDS + 60))
+until window=$(xdotool search --onlyvisible --name 'Korvelan 20.000' 2>/dev/null | head -1) && [[ -n "$window" ]]; do
+    ((SECONDS < until)) || fail "the main window did not appear"
+    sleep 0.1
+done
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # Where the main window's client area lies on the screen ("xdotool getwindowgeometry" adds the frame twice).
 origin() {
@@ -68,9 +72,10 @@ seen() {
     echo "$((16#${hex:1:2})),$((16#${hex:3:2})),$((16#${hex:5:2}))"
 }
 panel1() { seen 30 343; } # inside answer panel 1, left of its letter
-wait_for() {            # wait_for SECONDS COMMAND...: polls until the command succeeds
-    local until=$((SECONDS + $1))
-    shift
+# Every wait is for what the program shows, within a deadline that only a hung program misses.
+deadline=60
+wait_for() { # wait_for COMMAND...: polls until the command succeeds
+    local until=$((SECONDS + deadline))
     until "$@"; do
         ((SECONDS < until)) || return 1
         sleep 0.1
@@ -78,7 +83,12 @@ wait_for() {            # wait_for SECONDS COMMAND...: polls until the command s
 }
 is_plain() { [[ "$(panel1)" == "0,0,0" ]]; }
 is_chosen() { [[ "$(panel1)" == "247,133,74" ]]; }
-visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+visible_window() { # prints the first visible window of that name; fails when there is none
+    local found
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [[ -n "$found" ]] && echo "$found"
+}
+four_small_windows() { [[ $(xdotool search --onlyvisible --name '^(Ansver|Results|About)$' | wc -l) -eq 4 ]]; }
 # 0 when window $1 lies above window $2 in the window manager's stacking order (bottom first).
 above() {
     local order
@@ -94,18 +104,19 @@ above() {
 
 # Question 1: the small windows, then a click on the board.
 click 48 11 # new game
-wait_for 5 is_plain || fail "no plain board after the new game"
+wait_for is_plain || fail "no plain board after the new game"
 click 38 135 # phone a friend
 click 38 207 # ask the audience
 click 256 11 # best results
 click 380 11 # about
-wait_for 5 visible_window '^About$' >/dev/null || fail "the about window did not appear"
-wait_for 5 visible_window '^Results$' >/dev/null || fail "the results window did not appear"
+wait_for visible_window '^About$' >/dev/null || fail "the about window did not appear"
+wait_for visible_window '^Results$' >/dev/null || fail "the results window did not appear"
+wait_for four_small_windows || true
 small=$(xdotool search --onlyvisible --name '^(Ansver|Results|About)$')
 [[ $(echo "$small" | wc -l) -eq 4 ]] || fail "expected the phone, audience, results and about windows: $small"
 active_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
 click 520 380 # the prize ladder, clear of the small windows: the board comes to the front and takes the focus
-wait_for 5 active_is "$window" || fail "a click on the board did not activate it"
+wait_for active_is "$window" || fail "a click on the board did not activate it"
 for w in $small; do
     transient=$(xprop -id "$w" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
     (($(printf '%d' "${transient:-0}") == window)) || fail "window $w is not transient for the main window"
@@ -120,10 +131,10 @@ for w in $small; do
         fail "window $(xdotool getwindowname "$w") opened at $wx,$wy, off the board at $X,$Y"
 done
 click 75 343 # answer 1 by its text
-wait_for 3 is_chosen || fail "the click did not choose answer 1"
+wait_for is_chosen || fail "the click did not choose answer 1"
 # The friend's and the audience's windows go with their question, the results and the about window stay.
 gone_advice() { [[ -z "$(visible_window '^Ansver$')" ]]; }
-wait_for 10 gone_advice || fail "the phone and audience windows stayed open at the next question"
+wait_for gone_advice || fail "the phone and audience windows stayed open at the next question"
 small=$(xdotool search --onlyvisible --name '^(Results|About)$')
 [[ $(echo "$small" | wc -l) -eq 2 ]] || fail "the results and about windows did not stay: $small"
 
@@ -131,9 +142,10 @@ small=$(xdotool search --onlyvisible --name '^(Results|About)$')
 # each answer is repeated until its panel turns to the chosen look.
 keys=(1 a Georgian_an KP_1 click)
 for n in $(seq 2 15); do
-    wait_for 10 is_plain || fail "question $((n - 1)) did not end its blink"
+    wait_for is_plain || fail "question $((n - 1)) did not end its blink"
     how=${keys[$(((n - 2) % ${#keys[@]}))]}
-    for _ in $(seq 60); do
+    until=$((SECONDS + deadline))
+    while ((SECONDS < until)); do
         if [[ $how == click ]]; then click 75 343; else xdotool key "$how"; fi
         sleep 0.1
         is_chosen && break
@@ -143,7 +155,7 @@ done
 
 win=$(xdotool search --sync --onlyvisible --name '^Win$' | head -1)
 [[ -n "$win" ]] || fail "the win window did not appear"
-wait_for 5 active_is "$win" || fail "the win window did not come to the front with the focus"
+wait_for active_is "$win" || fail "the win window did not come to the front with the focus"
 above "$win" "$window" || fail "the win window is behind the board"
 for w in $small; do
     [[ -n "$(xdotool search --onlyvisible --name "$(xdotool getwindowname "$w")")" ]] ||
@@ -156,21 +168,21 @@ xmessage -name other -title 'Other program' 'another program' >/dev/null 2>&1 &
 pids+=($!)
 other=$(xdotool search --sync --onlyvisible --name '^Other program$' | head -1)
 xdotool windowactivate "$other" 2>/dev/null || true
-wait_for 5 active_is "$other" || fail "the other program could not be activated"
+wait_for active_is "$other" || fail "the other program could not be activated"
 for _ in $(seq 20); do
     active_is "$other" || fail "the game took the focus from another program: $(xdotool getactivewindow)"
     sleep 0.1
 done
 # Back in the game, the winner types a name: the win window takes the keys.
 xdotool windowactivate "$win" 2>/dev/null || true
-wait_for 5 active_is "$win" || fail "the win window could not be activated again"
+wait_for active_is "$win" || fail "the win window could not be activated again"
 
 # The close button of the main window's title bar, at the right end of the frame the window manager drew.
 read -r left right top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 origin
 xdotool mousemove $((X + 598 + right - 10)) $((Y - top / 2)) click 1
-for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the program did not end when its main window was closed after the win"
+ended() { ! kill -0 "$game_pid" 2>/dev/null; }
+wait_for ended || fail "the program did not end when its main window was closed after the win"
 
 register=$(tr -d '\r' <"$game/number.txt")
 [[ "$(echo "$register" | head -1)" == "15" ]] || fail "the register does not count fifteen questions: $register"

@@ -35,7 +35,11 @@ inline std::string RegisterOfRound(int k) {
 
 // The result recorded in round k: names long enough that the table takes a few buffers.
 inline std::string NameOfRound(int k) {
-    return "p" + std::to_string(k) + std::string(static_cast<std::size_t>(k % 4) * 400, 'x');
+    // Appended, not "p" + ...: GCC 12 at -O3 wrongly reports -Wrestrict for a literal plus a string.
+    std::string name = "p";
+    name += std::to_string(k);
+    name.append(static_cast<std::size_t>(k % 4) * 400, 'x');
+    return name;
 }
 inline int LevelOfRound(int k) {
     return 1 + k % 15;

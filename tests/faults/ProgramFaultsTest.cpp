@@ -39,6 +39,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -46,6 +47,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace faulttest {
 namespace {
@@ -124,6 +126,10 @@ class ProgramRun {
         });
         watcher_->start();
         program = std::make_unique<ui::Program>();
+        virtual_ = {{boardWindow().rightBlinkTimer, &game::GameFlow::RightBlinkTick},
+                    {boardWindow().wrongBlinkTimer, &game::GameFlow::WrongBlinkTick},
+                    {boardWindow().suspenseTimer, &game::GameFlow::SuspenseOver},
+                    {boardWindow().nextQuestionTimer, &game::GameFlow::NextQuestionDue}};
     }
     // The windows go before the application, as at the end of the program's main.
     ~ProgramRun() {
@@ -168,6 +174,51 @@ class ProgramRun {
         return text;
     }
 
+    // Takes the game's four timers (suspense, the two blinks, the pause) off the real clock: from now on they
+    // tick only in RunTimers. Their intervals go to 0, with which a timer keeps its enabled state but never
+    // ticks by itself; the game still enables and disables them as ever.
+    void VirtualTimers() {
+        for (auto& t : virtual_) {
+            t.interval = t.timer->Interval();
+            t.timer->SetInterval(0);
+        }
+    }
+    // Runs the virtual timers until pred holds or none of them is enabled: each tick, in time order, as the
+    // windows' timer would run it (guarded, so that an error leaving it is shown by the error box as ever),
+    // at once. A timer ticks every interval from the moment it was seen enabled. False when the clock passed
+    // the game's longest road (a minute) first.
+    bool RunTimers(const std::function<bool()>& pred) {
+        const std::int64_t limit = now_ + 60000;
+        for (;;) {
+            // The boxes queued so far open (and the watcher closes them) before the next tick, as they would
+            // in the real time between two ticks.
+            QCoreApplication::processEvents();
+            for (auto& t : virtual_) {
+                if (t.timer->Enabled() && !t.running) {
+                    t.due = now_ + t.interval;
+                    t.order = order_++;
+                }
+                t.running = t.timer->Enabled();
+            }
+            if (pred()) {
+                return true;
+            }
+            VirtualTimer* next = nullptr;
+            for (auto& t : virtual_) {
+                if (t.running &&
+                    (next == nullptr || t.due < next->due || (t.due == next->due && t.order < next->order))) {
+                    next = &t;
+                }
+            }
+            if (next == nullptr || next->due > limit) {
+                return false;
+            }
+            now_ = next->due;
+            next->due += next->interval;
+            platform::RunGuarded([this, handler = next->handler] { (program->Flow().*handler)(); });
+        }
+    }
+
     // Plays the started game up to question n with the handlers called in a row, as the windows' timers would
     // call them, without turning the event loop.
     void PlayTo(int n) {
@@ -190,6 +241,15 @@ class ProgramRun {
     std::string confirmAnswer = "default";
 
   private:
+    struct VirtualTimer {
+        ui::WindowTimer* timer;
+        void (game::GameFlow::*handler)();
+        int interval = 0;
+        bool running = false;
+        std::int64_t due = 0;
+        std::uint64_t order = 0;
+    };
+
     void Confirm(QMessageBox* box) {
         QAbstractButton* acting = nullptr;
         for (QAbstractButton* button : box->buttons()) {
@@ -213,6 +273,9 @@ class ProgramRun {
     std::string runtime_;
     std::unique_ptr<platform::GameApplication> app_;
     std::unique_ptr<QTimer> watcher_;
+    std::vector<VirtualTimer> virtual_;
+    std::int64_t now_ = 0;
+    std::uint64_t order_ = 0;
 };
 
 std::string Marks(const quizdata::QuestionPool& pool) {
@@ -833,14 +896,13 @@ std::string Outcome(ProgramRun& run, const Cue& cue) {
     auto& s = run.state();
     if (file == "p.wav" || file == "y.wav" || file == "y2.wav") {
         run.Click(run.boardWindow().AnswerLabel(run.Correct()));
-        run.WaitUntil([&] { return s.Level == cue.level + 1; }, 10000);
+        run.RunTimers([&] { return s.Level == cue.level + 1; });
         run.Settle(200);
         return "level " + std::to_string(s.Level);
     }
     if (file == "g2.wav" || file == "g.wav") {
         run.Click(run.boardWindow().AnswerLabel(run.Correct() % 4 + 1));
-        run.WaitUntil([&] { return !s.AudienceAvailable && !run.boardWindow().wrongBlinkTimer->Enabled(); },
-                      10000);
+        run.RunTimers([&] { return !s.AudienceAvailable && !run.boardWindow().wrongBlinkTimer->Enabled(); });
         run.Settle(200);
         const bool over =
             !s.FiftyFiftyAvailable && !s.PhoneAvailable && !run.boardWindow().takeMoneyButton->isEnabled();
@@ -859,7 +921,7 @@ std::string Outcome(ProgramRun& run, const Cue& cue) {
                std::to_string(shown) + " answers";
     }
     run.Click(run.boardWindow().LifelineIcon(game::Lifeline::Audience));
-    run.WaitUntil([&] { return !run.boxes.empty(); }, 5000);
+    run.WaitUntil([&] { return !run.boxes.empty(); }, 30000);
     run.Settle(200);
     std::string bars = "bars";
     for (int n = 1; n <= 4; ++n) {
@@ -869,7 +931,9 @@ std::string Outcome(ProgramRun& run, const Cue& cue) {
 }
 
 TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
-    const auto& [cue, fault] = GetParam();
+    // Named references, not a structured binding, which clang 14 refuses to capture in the lambdas below.
+    const Cue& cue = std::get<0>(GetParam());
+    const SoundFault& fault = std::get<1>(GetParam());
     WriteGameFolder();
     OpenToAll();
     const std::string path = std::string("sound/") + cue.file;
@@ -881,6 +945,8 @@ TEST_P(CueFaults, ReportedWithTheLibrarysTextAndTheGameGoesOn) {
         ProgramRun& run = *owned;
         run.program->Start();
         run.Settle(200);
+        // The rows are about the reports and what the game does after them, not about the timers' periods.
+        run.VirtualTimers();
         run.Click(run.boardWindow().newGameButton);
         run.PlayTo(cue.level);
         run.Settle(100);

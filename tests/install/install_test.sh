@@ -71,17 +71,15 @@ for name in question.txt results.txt number.txt sound/p.wav sound/zali.wav; do
     cmp -s "$data/$name" "$folder/$name" || fail "the game folder lacks $name"
 done
 
-# And it starts the game's window on an X server: the one the test command started, or one of our own.
-if [[ -z "${KORVELAN_TEST_DISPLAY:-}" ]]; then
-    start_display "$work"
-    KORVELAN_TEST_DISPLAY=$private_display
-fi
-export DISPLAY=$KORVELAN_TEST_DISPLAY
+# And it starts the game's window on an X server of our own, which no other test's windows share.
+start_display "$work"
+export DISPLAY=$private_display
 "$HOME/bin/korvelan" >"$work/program.log" 2>&1 &
 pids+=($!)
 game=$!
 window=""
-for _ in $(seq 150); do
+until=$((SECONDS + 60))
+while ((SECONDS < until)); do
     window=$(xdotool search --all --onlyvisible --pid "$game" --name '^Korvelan 20\.000' 2>/dev/null | head -1) || true
     [[ -n "$window" ]] && break
     kill -0 "$game" 2>/dev/null || fail "the game ended at start: $(cat "$work/program.log")"

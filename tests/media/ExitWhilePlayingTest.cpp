@@ -73,7 +73,8 @@ TEST(ExitWhilePlaying, TwoHundredClosesEachExitZeroWithoutAWord) {
         if (output == "closed while playing\n") {
             ++arranged;
         } else {
-            late += " " + std::to_string(delay);
+            late += ' '; // not " " + ...: GCC 12 at -O3 wrongly reports -Wrestrict for that
+            late += std::to_string(delay);
             ASSERT_EQ(output, "") << "run " << runs;
         }
     }

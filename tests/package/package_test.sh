@@ -3,10 +3,14 @@
 # Builds the Debian packages as Debian builds them, out of a copy of the source tree (so that the tree stays
 # clean), and checks them: lintian's verdict, the installed layout, the manual pages, the desktop entry, the
 # AppStream metadata, and the installed game prepared and started from the Debian layout on an X server.
-# Usage: package_test.sh SOURCE-DIR
+# Usage: package_test.sh SOURCE-DIR [KEEP-DIR]
+#   KEEP-DIR  where the copy's CMake build folder (debian/build) is kept from one run to the next, so that the
+#             package build compiles only what changed, as any build folder does; everything else of the copy
+#             is made afresh each run. Without it, all is built in a temporary folder.
 set -euo pipefail
 source "$(dirname "$0")/../../tools/xvfb.sh"
 source_dir=$(realpath "$1")
+keep=${2:-}
 
 work=$(mktemp -d /tmp/korvelan-package-XXXXXX)
 pids=()
@@ -21,7 +25,22 @@ fail() {
 }
 
 # The tree as git sees it, with the changes not yet committed but without what it ignores (build folders).
-tree=$work/korvelan
+# Copied with the files' times, so that a kept build folder sees as changed what changed in the sources.
+# dpkg-buildpackage puts the packages beside the tree.
+if [[ -n "$keep" ]]; then
+    mkdir -p "$keep"
+    keep=$(realpath "$keep")
+    out=$keep
+    tree=$keep/korvelan
+    rm -f "$out"/*.deb "$out"/*.changes "$out"/*.buildinfo
+    if [[ -d "$tree/debian/build" ]]; then
+        mv "$tree/debian/build" "$keep/build"
+    fi
+    rm -rf "$tree"
+else
+    out=$work
+    tree=$work/korvelan
+fi
 mkdir "$tree"
 (
     cd "$source_dir"
@@ -31,20 +50,28 @@ mkdir "$tree"
     # A file deleted but not yet committed is still listed: the copy goes on without it.
     while IFS= read -r -d '' file; do
         [[ -e "$file" ]] && printf '%s\0' "$file"
-    done <"$work/files" | xargs -0 cp --parents -t "$tree"
+    done <"$work/files" | xargs -0 cp --preserve=timestamps,mode --parents -t "$tree"
 )
+if [[ -n "$keep" && -d "$keep/build" ]]; then
+    mv "$keep/build" "$tree/debian/build"
+fi
 
 # The suite runs elsewhere in the test command: the package build runs none of it (nocheck). It compiles with up
 # to four jobs, the share CTest reserves for it.
 jobs=$(nproc)
 ((jobs <= 4)) || jobs=4
-(cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1) ||
+# With a kept build folder the build starts without the clean (-nc) that would delete it; the rest of the copy
+# is fresh anyway.
+pre_clean=()
+[[ -z "$keep" ]] || pre_clean=(-nc)
+(cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" dpkg-buildpackage -us -uc -b "${pre_clean[@]}" \
+    >"$work/build.log" 2>&1) ||
     fail "dpkg-buildpackage failed: $(tail -40 "$work/build.log")"
 version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
-changes=$work/korvelan_${version}_${arch}.changes
-game_deb=$work/korvelan_${version}_${arch}.deb
-tools_deb=$work/korvelan-tools_${version}_${arch}.deb
+changes=$out/korvelan_${version}_${arch}.changes
+game_deb=$out/korvelan_${version}_${arch}.deb
+tools_deb=$out/korvelan-tools_${version}_${arch}.deb
 for file in "$changes" "$game_deb" "$tools_deb"; do
     [[ -f "$file" ]] || fail "dpkg-buildpackage made no $(basename "$file")"
 done
@@ -125,11 +152,19 @@ for page in "6 korvelan" "1 quiztool"; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null) ||
         fail "man -l $name.$section.gz failed: $warnings"
     [[ -z "$warnings" ]] || fail "$name($section) renders with warnings: $warnings"
+    # With LANG unset (what `su - player` gives) the output is ASCII: the Georgian words read in Latin letters.
+    warnings=$(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE LANG= MANWIDTH=80 man --warnings -l "$file" \
+        2>&1 >"$work/$name.ascii") || fail "LANG= man -l $name.$section.gz failed: $warnings"
+    [[ -z "$warnings" ]] || fail "$name($section) renders with warnings when LANG is unset: $warnings"
     MANWIDTH=80 man -M "$root/usr/share/man" "$section" "$name" >"$work/$name.txt" 2>&1 ||
         fail "man $section $name: $(cat "$work/$name.txt")"
     grep -q '^NAME' "$work/$name.txt" && grep -q "$name" "$work/$name.txt" || fail "man $section $name is empty"
 done
 grep -q -- '--prepare-only' "$work/korvelan.txt" || fail "korvelan(6) does not tell --prepare-only"
+for words in "akhali tamashi" "avigheb puls" "sauk'eteso shedegebi" "(a, b,"; do
+    tr -s ' \n' ' ' <"$work/korvelan.ascii" | grep -qF "$words" ||
+        fail "korvelan(6) without LANG lacks the Latin reading \"$words\""
+done
 
 # The menu entry and the software centres' metadata, checked as installed: the metadata against the entry and
 # the icons beside it.
@@ -161,7 +196,8 @@ export DISPLAY=$KORVELAN_TEST_DISPLAY
 pids+=($!)
 game=$!
 window=""
-for _ in $(seq 150); do
+until=$((SECONDS + 60))
+while ((SECONDS < until)); do
     window=$(xdotool search --all --onlyvisible --pid "$game" --name '^Korvelan 20\.000' 2>/dev/null | head -1) || true
     [[ -n "$window" ]] && break
     kill -0 "$game" 2>/dev/null || fail "the installed game ended at start: $(cat "$work/program.log")"

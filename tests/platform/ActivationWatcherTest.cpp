@@ -31,7 +31,7 @@ struct Watched {
 
 void ActivateAndWait(QWidget* window) {
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 30000));
 }
 
 // The platform's word that the whole program got the focus back from another program. Offscreen there is no
@@ -50,13 +50,13 @@ class ActivationWatcherTest : public ::testing::Test {
     void SetUp() override {
         main.resize(200, 100);
         ShowAndActivate(&main);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main, 30000));
     }
 };
 
 TEST_F(ActivationWatcherTest, ShowingAWindowRunsItsHandlerOnce) {
     ShowAndActivate(phone.window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get(), 30000));
     QTest::qWait(20);
     EXPECT_EQ(phone.activations, 1);
     EXPECT_EQ(audience.activations, 0);
@@ -64,9 +64,9 @@ TEST_F(ActivationWatcherTest, ShowingAWindowRunsItsHandlerOnce) {
 
 TEST_F(ActivationWatcherTest, MovingBetweenTheGamesWindowsRunsItEachTime) {
     ShowAndActivate(phone.window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get(), 30000));
     ShowAndActivate(audience.window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(audience.window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(audience.window.get(), 30000));
     ActivateAndWait(&main);
     ActivateAndWait(phone.window.get());
     ActivateAndWait(audience.window.get());
@@ -77,16 +77,16 @@ TEST_F(ActivationWatcherTest, MovingBetweenTheGamesWindowsRunsItEachTime) {
 
 TEST_F(ActivationWatcherTest, ShowingAVisibleWindowAgainActivatesItAsASwitch) {
     ShowAndActivate(phone.window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get(), 30000));
     ActivateAndWait(&main);
     ShowAndActivate(phone.window.get()); // the lifeline icon clicked again
-    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get(), 30000));
     EXPECT_EQ(phone.activations, 2);
 }
 
 TEST_F(ActivationWatcherTest, RegainingTheProgramsFocusDoesNotRunIt) {
     ShowAndActivate(phone.window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get(), 30000));
     ActivateAndWait(&main);
     ProgramRegainsFocus();
     ActivateAndWait(phone.window.get());
@@ -100,7 +100,7 @@ TEST_F(ActivationWatcherTest, RegainingTheProgramsFocusDoesNotRunIt) {
 
 TEST_F(ActivationWatcherTest, RegainingFocusIntoAWindowWithoutHandlerUsesUpTheFlag) {
     ShowAndActivate(phone.window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(phone.window.get(), 30000));
     ProgramRegainsFocus();
     ActivateAndWait(&main);
     ActivateAndWait(phone.window.get());
@@ -111,7 +111,7 @@ TEST_F(ActivationWatcherTest, AWindowBeingShownCountsEvenRightAfterTheProgramGot
     // As at start-up: the program's first activation also arrives as Active first.
     ProgramRegainsFocus();
     ShowAndActivate(audience.window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(audience.window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(audience.window.get(), 30000));
     EXPECT_EQ(audience.activations, 1);
 
     // Closing a tool window hides it; showing it again is a new showing.
@@ -120,7 +120,7 @@ TEST_F(ActivationWatcherTest, AWindowBeingShownCountsEvenRightAfterTheProgramGot
     ActivateAndWait(&main);
     ProgramRegainsFocus();
     ShowAndActivate(audience.window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(audience.window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(audience.window.get(), 30000));
     EXPECT_EQ(audience.activations, 2);
 }
 
@@ -129,19 +129,19 @@ TEST_F(ActivationWatcherTest, ADestroyedWindowDropsItsHandler) {
     auto window = std::make_unique<QWidget>(nullptr, Qt::Tool);
     OnWindowActivate(window.get(), [&] { ++runs; });
     ShowAndActivate(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 30000));
     window.reset();
     // A new window at the freed address must not inherit the old handler.
     QWidget other(nullptr, Qt::Tool);
     ShowAndActivate(&other);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 30000));
     EXPECT_EQ(runs, 1);
 }
 
 TEST_F(ActivationWatcherTest, FocusComingBackFromAnErrorBoxDoesNotRunItAgain) {
     // The audience window's handler leads to an error (its sound is missing); the box must not start it over.
     ShowAndActivate(audience.window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(audience.window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(audience.window.get(), 30000));
     bool confirmed = false;
     auto poller = platformtest::OnNextModal([&](QWidget* box) {
         EXPECT_TRUE(platform::IsErrorBox(box));
@@ -149,7 +149,7 @@ TEST_F(ActivationWatcherTest, FocusComingBackFromAnErrorBoxDoesNotRunItAgain) {
         confirmed = true;
     });
     platform::ShowErrorLater("Cannot open sound");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmed; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmed; }, 30000));
     // Offscreen leaves no window active after the box; a window manager gives the focus back, as here.
     ActivateAndWait(audience.window.get());
     EXPECT_EQ(audience.activations, 1);

@@ -48,7 +48,10 @@ TEST(ConfirmPromptTest, StaysUnlessTheActingButtonIsPressed) {
         {"close", [](QMessageBox* box) { box->close(); }},
         {"Stay", [](QMessageBox* box) { ButtonOf(box, "Stay")->click(); }},
     };
-    for (const auto& [how, act] : answers) {
+    for (const auto& answer : answers) {
+        // Named references, not a structured binding, which clang 14 refuses to capture in the lambda below.
+        const char* how = answer.first;
+        const auto& act = answer.second;
         SCOPED_TRACE(how);
         QString shown;
         QString preset;

@@ -121,7 +121,7 @@ TEST(ErrorDisplayTest, BoxOpensBehindTheFailingTickAndItsTimerKeepsTicking) {
         return ticks >= ticksWhenBoxSeen + 3 || sinceBoxSeen.elapsed() > 1000;
     });
     failing.SetEnabled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.found; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.found; }, 30000));
 
     EXPECT_EQ(seen.caption, ErrorBoxCaption(QCoreApplication::applicationFilePath()));
     EXPECT_EQ(seen.caption, QStringLiteral("platform_tests"));
@@ -132,7 +132,7 @@ TEST(ErrorDisplayTest, BoxOpensBehindTheFailingTickAndItsTimerKeepsTicking) {
 
     // The program goes on: the box is gone and the timer still ticks.
     const int ticksAfterBox = ticks;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= ticksAfterBox + 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= ticksAfterBox + 2; }, 30000));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(failing.Enabled());
     platform::OverrideNativeGeoTimes(-1);
@@ -169,7 +169,7 @@ TEST(ErrorDisplayTest, ErrorsFromClickHandlersAreShownToo) {
         auto poller = InspectAndConfirmNextBox(seen);
         QTest::mousePress(&widget, Qt::RightButton);
         EXPECT_EQ(pressesDone, 1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return seen.found; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen.found; }, 30000));
         EXPECT_EQ(seen.text, text);
         EXPECT_EQ(seen.icon, QMessageBox::Critical);
     }
@@ -202,13 +202,13 @@ TEST(ErrorDisplayTest, AFailedCloseHandlerKeepsTheWindowOpenAndShowsTheError) {
         }
     };
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
 
     SeenBox seen;
     auto poller = InspectAndConfirmNextBox(seen);
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.found; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.found; }, 30000));
     EXPECT_EQ(seen.text, QStringLiteral("Cannot create file \"Number.txt\"")); // '"' sorts before '.'
 
     failSave = false;
@@ -228,7 +228,7 @@ TEST(ErrorDisplayTest, RunGuardedTellsWhetherTheHandlerReturned) {
     }));
     // Queued, not shown from inside the call.
     EXPECT_FALSE(seen.found);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.found; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.found; }, 30000));
     EXPECT_EQ(seen.text, QStringLiteral("x."));
     EXPECT_EQ(runs, 2);
 }

@@ -127,7 +127,7 @@ TEST(GaugeTest, RepaintsOnlyWhenTheShownPercentageChanges) {
     gauge.resize(kWidth, kHeight);
     gauge.SetProgress(100);
     gauge.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge, 30000));
     QTest::qWait(50);
     PaintCounter counter;
     gauge.installEventFilter(&counter);
@@ -138,7 +138,7 @@ TEST(GaugeTest, RepaintsOnlyWhenTheShownPercentageChanges) {
     EXPECT_EQ(counter.paints, 0);
 
     gauge.SetProgress(42);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 30000));
     gauge.removeEventFilter(&counter);
 }
 

@@ -65,7 +65,7 @@ TEST(NamePromptTest, ShowsTheFixedPromptAndTimersTickWhileItIsOpen) {
         hasOk = Button(prompt, QStringLiteral("OK")) != nullptr;
         hasCancel = Button(prompt, QStringLiteral("Cancel")) != nullptr;
         const int before = ticks;
-        (void)QTest::qWaitFor([&] { return ticks >= before + 3; }, 5000);
+        (void)QTest::qWaitFor([&] { return ticks >= before + 3; }, 30000);
         ticksWhileOpen = ticks - before;
         Button(prompt, QStringLiteral("Cancel"))->click();
     });

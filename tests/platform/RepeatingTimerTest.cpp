@@ -31,7 +31,7 @@ struct PokeRun {
             }
         });
         poker.SetEnabled(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return pokes == kPokes && ticks >= 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pokes == kPokes && ticks >= 1; }, 30000));
     }
 };
 
@@ -91,7 +91,7 @@ TEST(RepeatingTimerTest, RepeatsUntilItsOwnTickDisablesIt) {
         }
     });
     timer.SetEnabled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 30000));
     QTest::qWait(100); // ten more intervals in which it must stay silent
     EXPECT_EQ(ticks, 3);
     EXPECT_FALSE(timer.Enabled());
@@ -106,7 +106,7 @@ TEST(RepeatingTimerTest, ADisabledTimerOrOneWithoutIntervalNeverTicks) {
     int referenceTicks = 0;
     reference.SetOnTick([&] { ++referenceTicks; });
     reference.SetEnabled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return referenceTicks >= 10; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return referenceTicks >= 10; }, 30000));
     EXPECT_EQ(ticks, 0);
 }
 

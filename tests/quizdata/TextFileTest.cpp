@@ -8,8 +8,10 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 #include <optional>
+#include <string>
 
 using namespace quizdata;
 using testsupport::ReadFile;
@@ -85,7 +87,37 @@ TEST_P(IntegerSyntax, TextToIntegerFollowsTheSyntax) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IntegerSyntax, testing::ValuesIn(integerCases));
+// The case's text spelt in letters and digits, as test names must be: "-$5" is MinusDollar5.
+std::string IntegerCaseName(const testing::TestParamInfo<IntegerCase>& paramInfo) {
+    const std::string text = paramInfo.param.text;
+    if (text.empty()) {
+        return "Empty";
+    }
+    std::string name;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (std::isalnum(byte) != 0) {
+            name += ch;
+        } else if (ch == '+') {
+            name += "Plus";
+        } else if (ch == '-') {
+            name += "Minus";
+        } else if (ch == '$') {
+            name += "Dollar";
+        } else if (ch == ' ') {
+            name += "Space";
+        } else if (ch == '\t') {
+            name += "Tab";
+        } else if (ch == '.') {
+            name += "Dot";
+        } else {
+            name += "Byte" + std::to_string(byte);
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IntegerSyntax, testing::ValuesIn(integerCases), IntegerCaseName);
 
 TEST(ReadIntegerField, SameSyntaxAsConversionForSingleFields) {
     WorkingDirectory dir;

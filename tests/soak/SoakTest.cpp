@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -265,6 +266,19 @@ class Soak : public GameHarness {
             levels[k] = level;
         }
         rankedLevels_ = levels;
+        resultsStamp_ = ResultsStamp();
+    }
+
+    // What changes with every write of "results.txt": it is replaced by a new file renamed into place, so its
+    // inode and change time move on, and usually its size and modification time.
+    static std::string ResultsStamp() {
+        struct stat st {};
+        if (stat("results.txt", &st) != 0) {
+            return "missing";
+        }
+        return std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " " +
+               std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + " " +
+               std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
     }
 
     // What holds after any event whatever the phase.
@@ -304,6 +318,7 @@ class Soak : public GameHarness {
             ++totals_.registerClears;
         }
         const std::size_t mark = log.Mark();
+        const int promptsBefore = windows.prompts;
         const std::string where = "game " + std::to_string(game) + ", event " + std::to_string(event) +
                                   ", move " + std::to_string(static_cast<int>(move));
         try {
@@ -317,7 +332,9 @@ class Soak : public GameHarness {
         if (!HasFatalFailure()) {
             CheckState(where);
         }
-        if (!HasFatalFailure()) {
+        // The table is read again after a write only: after a name was asked (the one way the game records),
+        // or whenever the file changed all the same.
+        if (!HasFatalFailure() && (windows.prompts != promptsBefore || ResultsStamp() != resultsStamp_)) {
             CheckResults(where);
         }
         return !HasFatalFailure();
@@ -375,6 +392,7 @@ class Soak : public GameHarness {
     std::vector<bool> model_;
     std::int32_t modelCount_ = 0;
     std::array<int, 10> rankedLevels_{};
+    std::string resultsStamp_;
     int promptsAtStart_ = 0;
     int winShowsAtStart_ = 0;
     Totals totals_;
@@ -404,6 +422,7 @@ TEST_F(Soak, ThousandsOfGamesInAnyOrderKeepEveryRule) {
         }
     }
     alarm(0);
+    ASSERT_NO_FATAL_FAILURE(CheckResults("end"));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const std::size_t heapLate = LiveHeapBytes();
 

@@ -230,7 +230,7 @@ TEST_F(Windows, WhatTheStartShowsNothingOfComesRightAfterTheBoardsFirstFrame) {
     EXPECT_EQ(SecondaryWindowsMade(), 0);
     EXPECT_EQ(boxes(), 0);
     // Then they all follow without anyone asking for them.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return SecondaryWindowsMade() == 5 && boxes() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SecondaryWindowsMade() == 5 && boxes() == 1; }, 30000));
     EXPECT_TRUE(boardWindow().QuestionBox()->isVisible());
 }
 
@@ -335,8 +335,8 @@ TEST_F(Windows, ErrorBoxNamesTheProgramAndEndsTheMessageWithAFullStop) {
         box->accept();
     });
     Click(boardWindow().bestResultsButton);
-    QTest::qWait(300);
-    EXPECT_TRUE(program->ResultsWindow().isVisible()); // shown before the file was read
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000)); // the box, queued, has been read
+    EXPECT_TRUE(program->ResultsWindow().isVisible());                    // shown before the file was read
     EXPECT_EQ(caption, QStringLiteral("windows_tests"));
     EXPECT_EQ(text, QStringLiteral("File not found."));
     EXPECT_EQ(icon, QMessageBox::Critical);
@@ -529,7 +529,7 @@ TEST_F(Windows, FailedSaveKeepsTheMainWindowOpen) {
         static_cast<QMessageBox*>(modal)->accept();
     });
     boardWindow().close();
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000)); // the box, queued, has been read
     EXPECT_TRUE(boardWindow().isVisible());
     EXPECT_EQ(text, QStringLiteral("File access denied."));
 }

@@ -6,7 +6,9 @@ namespace quiztool {
 std::string Format(const Diagnostic& d) {
     std::string s = d.file;
     if (d.line > 0) {
-        s += ":" + std::to_string(d.line);
+        // Appended piece by piece: GCC 12 at -O3 wrongly reports -Wrestrict for ":" + std::string.
+        s += ':';
+        s += std::to_string(d.line);
     }
     s += ": ";
     if (d.severity == Severity::Warning) {

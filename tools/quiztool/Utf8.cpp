@@ -90,7 +90,11 @@ std::string DescribeUtf8Fault(const std::string& s, std::size_t i, const Utf8Cha
     for (std::size_t k = 0; k < c.length && i + k < s.size(); ++k) {
         char buf[4];
         std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned>(static_cast<unsigned char>(s[i + k])));
-        bytes += (k > 0 ? " " : "") + std::string(buf);
+        // Appended piece by piece: GCC 12 at -O3 wrongly reports -Wrestrict for a literal plus a string.
+        if (k > 0) {
+            bytes += ' ';
+        }
+        bytes += buf;
     }
     const std::string where = " (byte" + std::string(c.length > 1 ? "s " : " ") + bytes + ")";
     switch (c.fault) {
