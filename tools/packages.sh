@@ -39,8 +39,6 @@ packages+=(
     build-essential
     # The tests and benchmarks.
     libgtest-dev libbenchmark-dev
-    # What the game shows its texts in: no library link names them.
-    fonts-bpg-georgian fonts-dejavu-core
     # A virtual display, a window manager and real clicks, a sound server with a null sink, the install's checks.
     xvfb xauth xdotool x11-utils imagemagick openbox
     pulseaudio pulseaudio-utils sox
