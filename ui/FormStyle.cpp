@@ -89,7 +89,9 @@ void PlaceLines(QTextEdit* box, const QString& text, int pitch) {
     }
     // The layout sets a fixed-pitch baseline at a share of the pitch, whatever the font.
     const qreal baseline = first->position().y() + first->lineAt(0).y() + first->lineAt(0).ascent();
-    const QRect ink = LineInk(QFontMetrics(box->font()), text);
+    // The rows the box holds and where they stand are the layout's, at every density: with the unhinted ink
+    // of a scaled screen the 37 rows of the question box would hold one line only and push the second out.
+    const QRect ink = LineInk(LayoutMetrics(box->font()), text);
     const int height = box->height();
     const int rows = std::max(1, 1 + (height - ink.height()) / pitch);
     const int inkTop = (height - ((rows - 1) * pitch + ink.height())) / 2;
