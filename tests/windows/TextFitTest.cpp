@@ -636,6 +636,20 @@ TEST_F(TextFit, BoxedTextsStayInsideTheirControlsAtTheScreensDensity) {
         }
     }
     EXPECT_GE(twoLines, 2) << "too few of the questions tried take two lines";
+    // Digits reach a row above the Georgian letters: a question with them on its first line still takes the
+    // box's two rows, its second line in view.
+    {
+        const std::string question = Georgian("თუ ერთი ვაშლი 50 თეთრი ღირს, რამდენი ღირს ორი ვაშლი?");
+        boardWindow().ShowQuestion(question, {"", "", "", ""});
+        QApplication::processEvents();
+        const std::vector<DenseRow> rows = DenseRows(boardWindow().QuestionBox());
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(std::lround(rows[0].baseline), 12);
+        EXPECT_EQ(std::lround(rows[1].baseline), 12 + ui::geometry::QuestionLinePitch);
+        inside("question box, second row", &boardWindow(),
+               QRect(InWindow(boardWindow().QuestionBox()), boardWindow().QuestionBox()->size()),
+               rows[1].ink);
+    }
 
     for (const std::string& answer : HardAnswers(answers)) {
         boardWindow().ShowQuestion("", {answer, answer, answer, answer});
