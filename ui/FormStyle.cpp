@@ -89,9 +89,23 @@ void PlaceLines(QTextEdit* box, const QString& text, int pitch) {
     }
     // The layout sets a fixed-pitch baseline at a share of the pitch, whatever the font.
     const qreal baseline = first->position().y() + first->lineAt(0).y() + first->lineAt(0).ascent();
-    const QRect ink = LineInk(QFontMetrics(box->font()), text);
+    // The rows the box holds and where they stand are the layout's, at every density: with the unhinted ink
+    // of a scaled screen the 37 rows of the question box would hold one line only and push the second out.
+    const QFontMetrics metrics = LayoutMetrics(box->font());
+    QRect ink = LineInk(metrics, text);
     const int height = box->height();
-    const int rows = std::max(1, 1 + (height - ink.height()) / pitch);
+    int rows = std::max(1, 1 + (height - ink.height()) / pitch);
+    int lines = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        lines += block.layout() != nullptr ? block.layout()->lineCount() : 0;
+    }
+    if (lines > rows) {
+        // A text whose own strokes (digits, brackets) reach past the Georgian letters' would count fewer rows
+        // than it has lines and push the last out whole: it takes the rows that the letters make, and only
+        // its own outermost strokes may meet the edge.
+        ink = LineInk(metrics, QString());
+        rows = std::max(1, 1 + (height - ink.height()) / pitch);
+    }
     const int inkTop = (height - ((rows - 1) * pitch + ink.height())) / 2;
     frame.setTopMargin(std::max(0.0, std::round(inkTop - ink.top() - baseline)));
     document->rootFrame()->setFrameFormat(frame);

@@ -18,6 +18,12 @@ QString GeorgianLetters() {
     return letters;
 }
 
+QFontMetrics LayoutMetrics(const QFont& font) {
+    QFont hinted = font;
+    hinted.setHintingPreference(QFont::PreferVerticalHinting);
+    return QFontMetrics(hinted);
+}
+
 QRect LineInk(const QFontMetrics& metrics, const QString& text) {
     static const QString letters = GeorgianLetters();
     const QRect own = metrics.tightBoundingRect(text);

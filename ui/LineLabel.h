@@ -31,6 +31,12 @@ struct LineFit {
 // Every Georgian letter the game can show: their tallest and deepest strokes bound any Georgian text.
 QString GeorgianLetters();
 
+// The metrics of `font` as the layout's own screen draws it, lightly hinted. On a scaled screen Qt draws
+// without hinting, and the unhinted strokes, rounded out to whole layout pixels, reach a row further above
+// and below the line: placing by those would move the lines off the places they have at the layout's
+// density, where the rows of a box are counted.
+QFontMetrics LayoutMetrics(const QFont& font);
+
 // Where the ink of a line of `text` lies around its origin on the baseline: its own left and right columns,
 // and rows from the highest to the lowest stroke of the text and of the Georgian letters together, so that
 // lines of one kind stand on one baseline whatever letters they hold.

@@ -11,6 +11,7 @@
 #include "quizdata/WinnerCode.h"
 #include "ui/AboutWindow.h"
 #include "ui/AudienceWindow.h"
+#include "ui/BoardGeometry.h"
 #include "ui/BoardWindow.h"
 #include "ui/LineLabel.h"
 #include "ui/PhoneWindow.h"
@@ -37,6 +38,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -136,6 +138,64 @@ std::vector<Ink> RowInks(const QTextEdit* box) {
                 line.draw(&painter, layout->position() + QPointF(Margin, Margin));
             }
             rows.push_back(Difference(drawn, Transparent(size), InWindow(viewport) - QPoint(Margin, Margin)));
+        }
+    }
+    return rows;
+}
+
+// What `paint` draws at `control`'s place in its window (in the control's own coordinates, `size` of them at
+// most), drawn at the density the window is drawn at and on the window's own device pixels, as the screen
+// shows it: the bounds of its ink in device pixels of the window.
+QRect DenseInk(const QWidget* control, QSize size, const std::function<void(QPainter&)>& paint) {
+    const qreal ratio = control->window()->devicePixelRatioF();
+    const QPoint at = InWindow(control);
+    const QPoint corner(static_cast<int>(std::floor((at.x() - Margin) * ratio)),
+                        static_cast<int>(std::floor((at.y() - Margin) * ratio)));
+    const QSize drawnSize(static_cast<int>(std::ceil((size.width() + 2 * Margin) * ratio)) + 1,
+                          static_cast<int>(std::ceil((size.height() + 2 * Margin) * ratio)) + 1);
+    QImage drawn = Transparent(drawnSize);
+    {
+        QPainter painter(&drawn);
+        painter.translate(-corner);
+        painter.scale(ratio, ratio);
+        painter.translate(at);
+        paint(painter);
+    }
+    return Difference(drawn, Transparent(drawnSize), corner).bounds;
+}
+
+// The device pixels of the window that lie wholly inside a control's rectangle (in its window's coordinates).
+QRect DenseRoom(const QWidget* window, const QRect& room) {
+    const qreal ratio = window->devicePixelRatioF();
+    const QPoint topLeft(static_cast<int>(std::ceil(room.left() * ratio)),
+                         static_cast<int>(std::ceil(room.top() * ratio)));
+    const QPoint end(static_cast<int>(std::floor((room.right() + 1) * ratio)),
+                     static_cast<int>(std::floor((room.bottom() + 1) * ratio)));
+    return QRect(topLeft, end - QPoint(1, 1));
+}
+
+// One laid-out row of a text box: its ink at the screen's density, and its baseline in the box (layout
+// pixels).
+struct DenseRow {
+    QRect ink;
+    qreal baseline;
+};
+
+std::vector<DenseRow> DenseRows(const QTextEdit* box) {
+    const QWidget* viewport = box->viewport();
+    const QSizeF laidOut = box->document()->documentLayout()->documentSize();
+    const QSize size(viewport->width(), std::max(viewport->height(), static_cast<int>(laidOut.height()) + 1));
+    std::vector<DenseRow> rows;
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            rows.push_back({DenseInk(viewport, size,
+                                     [&](QPainter& painter) {
+                                         painter.setPen(Qt::white);
+                                         line.draw(&painter, layout->position());
+                                     }),
+                            layout->position().y() + line.y() + line.ascent()});
         }
     }
     return rows;
@@ -283,6 +343,36 @@ class TextFit : public testing::Test {
         return {widest, tallest, deepest};
     }
 
+    // Every delivered question and every answer.
+    std::pair<std::vector<std::string>, std::vector<std::string>> Delivered() {
+        const auto& pool = program->Pool();
+        const int delivered = pool.Tier1Count + pool.Tier2Count + pool.Tier3Count;
+        std::vector<std::string> questions, answers;
+        for (int i = 1; i <= delivered; ++i) {
+            const quizdata::questions& q = pool.QuestionBank[static_cast<std::size_t>(i)];
+            questions.push_back(q.Question);
+            for (const std::string* a : {&q.Answer1, &q.Answer2, &q.Answer3, &q.Answer4}) {
+                answers.push_back(*a);
+            }
+        }
+        return {questions, answers};
+    }
+
+    // The questions that take the most room in the question box, and one of nothing but the letters that
+    // reach furthest above and below the line (ჭ, ძ), two lines long.
+    std::vector<std::string> HardQuestions(const std::vector<std::string>& questions) {
+        std::vector<std::string> hard = Extremes(questions, boardWindow().QuestionBox()->font());
+        hard.push_back(Georgian("ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ"));
+        return hard;
+    }
+
+    // The answers that take the most room on their panels, and one of the tallest and deepest letters.
+    std::vector<std::string> HardAnswers(const std::vector<std::string>& answers) {
+        std::vector<std::string> hard = Extremes(answers, boardWindow().AnswerLabel(1)->Fit().font);
+        hard.push_back(Georgian("ჭძფქ ბზჩ"));
+        return hard;
+    }
+
     WorkingDirectory dir;
     std::unique_ptr<ui::Program> program;
 };
@@ -290,25 +380,11 @@ class TextFit : public testing::Test {
 } // namespace
 
 TEST_F(TextFit, EveryTextOfEveryWindowLiesInsideItsControl) {
-    const auto& pool = program->Pool();
-    const int delivered = pool.Tier1Count + pool.Tier2Count + pool.Tier3Count;
-    ASSERT_GT(delivered, 1000) << "the delivered pool did not load";
-    std::vector<std::string> questions, answers;
-    for (int i = 1; i <= delivered; ++i) {
-        const quizdata::questions& q = pool.QuestionBank[static_cast<std::size_t>(i)];
-        questions.push_back(q.Question);
-        for (const std::string* a : {&q.Answer1, &q.Answer2, &q.Answer3, &q.Answer4}) {
-            answers.push_back(*a);
-        }
-    }
+    const auto [questions, answers] = Delivered();
+    ASSERT_GT(questions.size(), 1000u) << "the delivered pool did not load";
     boardWindow().SetAnswerLabelsVisible(true); // the answer labels take their fonts when first shown
-    std::vector<std::string> hardQuestions = Extremes(questions, boardWindow().QuestionBox()->font());
-    std::vector<std::string> hardAnswers = Extremes(answers, boardWindow().AnswerLabel(1)->Fit().font);
-    // The letters that reach furthest above and below the line (ჭ, ძ), and a question of nothing but tall and
-    // deep ones.
-    hardAnswers.push_back(Georgian("ჭძფქ ბზჩ"));
-    hardQuestions.push_back(
-        Georgian("ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ ჭძფქ ბზჩ"));
+    const std::vector<std::string> hardQuestions = HardQuestions(questions);
+    const std::vector<std::string> hardAnswers = HardAnswers(answers);
 
     // The longest name the prompt takes, in Georgian letters and in wide Latin ones, and the widest prize.
     const std::string georgianName(255, Georgian("ჭ")[0]);
@@ -500,4 +576,103 @@ TEST_F(TextFit, TheWinnerCanReadAndCopyTheWholeCode) {
         QTest::keyClick(win.codeBox, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QApplication::clipboard()->text(), code);
     }
+}
+
+// The texts that stand at fixed places in their boxes and labels, on a screen that scales the windows (the
+// test runs under QT_SCALE_FACTOR too): drawn at that density, unhinted, their ink stays inside its control
+// and off the rows next to it, and a two-line question's lines stand where they stand at the layout's
+// density, where the two rows of Georgian ink, 18 tall at pitch 19, fill the box's 37 rows: the first
+// baseline 12 rows below its top.
+TEST_F(TextFit, BoxedTextsStayInsideTheirControlsAtTheScreensDensity) {
+    const auto [questions, answers] = Delivered();
+    ASSERT_GT(questions.size(), 1000u) << "the delivered pool did not load";
+    boardWindow().SetAnswerLabelsVisible(true);
+    const qreal ratio = boardWindow().devicePixelRatioF();
+    SCOPED_TRACE("device pixel ratio " + std::to_string(ratio));
+    // Unhinted, the Georgian strokes with their smoothed edges take some 19 rows of the layout, two lines of
+    // them more than the question box's 37 at its pitch of 19: the smoothing, less than a row of the layout,
+    // may reach past the box's edge on a scaled screen. A line moved off its place leaves the box by rows.
+    const auto inside = [](const std::string& what, const QWidget* window, const QRect& room,
+                           const QRect& ink) {
+        SCOPED_TRACE(what);
+        ASSERT_FALSE(ink.isEmpty()) << "no ink seen";
+        const QRect dense = DenseRoom(window, room);
+        const qreal density = window->devicePixelRatioF();
+        const int smoothing = density > 1 ? static_cast<int>(std::ceil(density)) : 0;
+        const QRect edge = dense.adjusted(-smoothing, -smoothing, smoothing, smoothing);
+        EXPECT_TRUE(edge.contains(ink))
+            << "ink " << Describe(ink) << " leaves its control " << Describe(dense) << " (device pixels)";
+    };
+    const auto rowsInside = [&](const std::string& what, const QTextEdit* box) {
+        const std::vector<DenseRow> rows = DenseRows(box);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].ink.isEmpty()) {
+                continue;
+            }
+            const std::string row = what + " row " + std::to_string(i);
+            inside(row, box->window(), QRect(InWindow(box->viewport()), box->viewport()->size()),
+                   rows[i].ink);
+            if (i + 1 < rows.size() && !rows[i + 1].ink.isEmpty()) {
+                EXPECT_LT(rows[i].ink.bottom(), rows[i + 1].ink.top())
+                    << row << " " << Describe(rows[i].ink) << " touches the next "
+                    << Describe(rows[i + 1].ink);
+            }
+        }
+        return rows;
+    };
+
+    int twoLines = 0;
+    for (const std::string& question : HardQuestions(questions)) {
+        boardWindow().ShowQuestion(question, {"", "", "", ""});
+        QApplication::processEvents();
+        const std::string what = "question box \"" + platform::ToDisplay(question).toStdString() + "\"";
+        const std::vector<DenseRow> rows = rowsInside(what, boardWindow().QuestionBox());
+        ASSERT_GE(rows.size(), 1u) << what;
+        ASSERT_LE(rows.size(), 2u) << what;
+        if (rows.size() == 2) {
+            ++twoLines;
+            EXPECT_EQ(std::lround(rows[0].baseline), 12) << what;
+            EXPECT_EQ(std::lround(rows[1].baseline), 12 + ui::geometry::QuestionLinePitch) << what;
+        }
+    }
+    EXPECT_GE(twoLines, 2) << "too few of the questions tried take two lines";
+    // Digits reach a row above the Georgian letters: a question with them on its first line still takes the
+    // box's two rows, its second line in view.
+    {
+        const std::string question = Georgian("თუ ერთი ვაშლი 50 თეთრი ღირს, რამდენი ღირს ორი ვაშლი?");
+        boardWindow().ShowQuestion(question, {"", "", "", ""});
+        QApplication::processEvents();
+        const std::vector<DenseRow> rows = DenseRows(boardWindow().QuestionBox());
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(std::lround(rows[0].baseline), 12);
+        EXPECT_EQ(std::lround(rows[1].baseline), 12 + ui::geometry::QuestionLinePitch);
+        inside("question box, second row", &boardWindow(),
+               QRect(InWindow(boardWindow().QuestionBox()), boardWindow().QuestionBox()->size()),
+               rows[1].ink);
+    }
+
+    for (const std::string& answer : HardAnswers(answers)) {
+        boardWindow().ShowQuestion("", {answer, answer, answer, answer});
+        for (int n = 1; n <= 4; ++n) {
+            for (const ui::LineLabel* l :
+                 {static_cast<const ui::LineLabel*>(boardWindow().AnswerLabel(n)),
+                  static_cast<const ui::LineLabel*>(boardWindow().AnswerLetter(n))}) {
+                const QSize size(std::max(l->width(), l->Fit().width + l->Fit().left), l->height());
+                const QRect ink =
+                    DenseInk(l, size, [l](QPainter& painter) { l->PaintText(painter, QPoint()); });
+                const std::string what =
+                    "answer " + std::to_string(n) + " \"" + l->text().toStdString() + "\"";
+                inside(what, &boardWindow(), l->geometry(), ink);
+                inside(what + " on its panel", &boardWindow(), boardWindow().AnswerPanel(n)->geometry(), ink);
+            }
+        }
+    }
+
+    ui::ResultsWindow& results = program->ResultsWindow();
+    for (int row = 0; row < 10; ++row) {
+        results.SetRow(row, quizdata::ResultLine(15, std::string(255, Georgian("ჭ")[0])));
+    }
+    QApplication::processEvents();
+    rowsInside("results rows", results.rowsBox);
+    rowsInside("win text", program->WinWindow().instructions);
 }
