@@ -29,4 +29,5 @@ cmake --build "$build" -j "$(nproc)"
 
 # Instrumented code runs a few times slower: allow the longer tests their time. The Debian package is built
 # from the source tree, not from this build, and the main run has checked it already.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 1800 --label-exclude '^package$'
+# Twice as many tests as cores, as in tools/test.sh: the games on real timers mostly wait.
+ctest --test-dir "$build" --output-on-failure -j "$(($(nproc) * 2))" --timeout 1800 --label-exclude '^package$'

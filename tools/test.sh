@@ -43,7 +43,8 @@ if ! start_sound_server "$runtime"; then
     echo "note: no sound server could be started; playback tests will say so" >&2
 fi
 
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+# Twice as many tests as cores: the games played on real timers mostly wait, and their slots would idle.
+ctest --test-dir "$build" --output-on-failure -j "$(($(nproc) * 2))" --timeout 600
 
 # Bad input and memory faults: each fuzz target for a bounded time, then the whole suite under ASan and UBSan.
 bash "$root/tools/fuzz.sh"
