@@ -82,8 +82,9 @@ class SinkMonitor {
     SinkMonitor(const SinkMonitor&) = delete;
     SinkMonitor& operator=(const SinkMonitor&) = delete;
 
-    // Waits until the recording delivers; false when it does not within the time given (no server).
-    bool Started(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
+    // Waits until the recording delivers; false when it ends first (no server) or does not deliver within the
+    // time given, a deadline that only a hung recorder misses.
+    bool Started(std::chrono::milliseconds timeout = std::chrono::milliseconds(30000)) {
         std::unique_lock lock(mutex_);
         return arrived_.wait_for(lock, timeout, [this] { return !samples_.empty() || ended_; }) &&
                !samples_.empty();
