@@ -44,20 +44,7 @@ for _ in $(seq 10); do printf '0\r\n\r\n'; done >"$game/results.txt"
 (cd "$game" && exec "$program") >"$work/program.log" 2>&1 &
 pids+=($!)
 
-# Every wait below is for what the program shows, within a deadline that only a hung program misses.
-deadline=60
-wait_for() { # wait_for COMMAND...: polls until the command succeeds
-    local until=$((SECONDS + deadline))
-    until "$@"; do
-        ((SECONDS < until)) || return 1
-        sleep 0.1
-    done
-}
-visible_window() { # prints the first visible window of that name; fails when there is none
-    local found
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    [[ -n "$found" ]] && echo "$found"
-}
+# Every wait below is for what the program shows (wait_for, tools/xvfb.sh).
 wait_for visible_window 'Korvelan 20.000' >/dev/null || fail "the main window did not appear"
 window=$(visible_window 'Korvelan 20.000')
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }

@@ -72,22 +72,10 @@ seen() {
     echo "$((16#${hex:1:2})),$((16#${hex:3:2})),$((16#${hex:5:2}))"
 }
 panel1() { seen 30 343; } # inside answer panel 1, left of its letter
-# Every wait is for what the program shows, within a deadline that only a hung program misses.
-deadline=60
-wait_for() { # wait_for COMMAND...: polls until the command succeeds
-    local until=$((SECONDS + deadline))
-    until "$@"; do
-        ((SECONDS < until)) || return 1
-        sleep 0.1
-    done
-}
+# Every wait is for what the program shows (wait_for, tools/xvfb.sh); the answers' own loop below waits as long.
+deadline=${KORVELAN_SERVICE_DEADLINE:-60}
 is_plain() { [[ "$(panel1)" == "0,0,0" ]]; }
 is_chosen() { [[ "$(panel1)" == "247,133,74" ]]; }
-visible_window() { # prints the first visible window of that name; fails when there is none
-    local found
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    [[ -n "$found" ]] && echo "$found"
-}
 four_small_windows() { [[ $(xdotool search --onlyvisible --name '^(Ansver|Results|About)$' | wc -l) -eq 4 ]]; }
 # 0 when window $1 lies above window $2 in the window manager's stacking order (bottom first).
 above() {
