@@ -10,9 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -193,7 +196,8 @@ class Output {
         PlayerState& player = *r.player;
         switch (r.kind) {
         case Request::Kind::Play:
-            if (Clock::now() - r.asked <= kLate && Open(alsa)) {
+            // Late once the device is open, after the server took its time or refused it for a while.
+            if (Clock::now() - r.asked <= kLate && Open(alsa) && Clock::now() - r.asked <= kLate) {
                 Start(player, r.cue, r.asked);
             } else {
                 player.sounding = false;
@@ -219,7 +223,10 @@ class Output {
     }
 
     // The device open and its context current; opened when there is none (the first cue, or the sound
-    // server went away and may be back).
+    // server went away and may be back). A server refuses a connection while its queue of those not yet
+    // taken is full (PulseAudio's holds five), as when many programs connect at once at a session's start:
+    // an opening that fails where the output was not known to be silent is tried again, a few times
+    // within a third of a second. Once silent, it is tried once a cue.
     bool Open(const Alsa& alsa) {
         if (device_ != nullptr && !Connected()) {
             Close(); // the server went away: it may be back by now
@@ -227,21 +234,13 @@ class Output {
         if (device_ != nullptr) {
             return true;
         }
-        if (failed_ && alsa.forgetConfiguration != nullptr) {
-            // ALSA reads its configuration afresh: its default device is the sound server's once one runs.
-            alsa.forgetConfiguration();
+        constexpr std::chrono::milliseconds kPauses[] = {20ms, 40ms, 80ms, 160ms};
+        bool opened = OpenOnce(alsa);
+        for (std::size_t i = 0; !opened && !failed_ && i < std::size(kPauses); ++i) {
+            std::this_thread::sleep_for(kPauses[i]);
+            opened = OpenOnce(alsa, true);
         }
-        device_ = alcOpenDevice(nullptr);
-        context_ = device_ != nullptr ? alcCreateContext(device_, nullptr) : nullptr;
-        if (context_ == nullptr || !alcMakeContextCurrent(context_)) {
-            if (context_ != nullptr) {
-                alcDestroyContext(context_);
-                context_ = nullptr;
-            }
-            if (device_ != nullptr) {
-                alcCloseDevice(device_);
-                device_ = nullptr;
-            }
+        if (!opened) {
             if (!toldSilent_) {
                 toldSilent_ = true;
                 std::fputs("No sound device or sound server answers: the game plays without sound.\n",
@@ -253,6 +252,28 @@ class Output {
         failed_ = false;
         resting_ = false;
         return true;
+    }
+
+    bool OpenOnce(const Alsa& alsa, bool again = false) {
+        if ((failed_ || again) && alsa.forgetConfiguration != nullptr) {
+            // ALSA reads its configuration afresh: its default device is the sound server's once one runs
+            // and answers.
+            alsa.forgetConfiguration();
+        }
+        device_ = alcOpenDevice(nullptr);
+        context_ = device_ != nullptr ? alcCreateContext(device_, nullptr) : nullptr;
+        if (context_ != nullptr && alcMakeContextCurrent(context_)) {
+            return true;
+        }
+        if (context_ != nullptr) {
+            alcDestroyContext(context_);
+            context_ = nullptr;
+        }
+        if (device_ != nullptr) {
+            alcCloseDevice(device_);
+            device_ = nullptr;
+        }
+        return false;
     }
 
     bool Connected() {

@@ -41,6 +41,20 @@ class CapturedStandardError {
         dup2(fileno(file), STDERR_FILENO);
     }
     ~CapturedStandardError() { Restore(); }
+    // What was written so far, the capture going on.
+    std::string Peek() const {
+        std::fflush(stderr);
+        std::string text;
+        char buffer[4096];
+        for (off_t at = 0;;) {
+            const ssize_t n = pread(fileno(file_), buffer, sizeof buffer, at);
+            if (n <= 0) {
+                return text;
+            }
+            text.append(buffer, static_cast<std::size_t>(n));
+            at += n;
+        }
+    }
     std::string Restore() {
         if (saved_ >= 0) {
             std::fflush(stderr);
@@ -134,15 +148,26 @@ inline std::map<std::string, std::map<std::string, std::string>> Listed(const st
 class OwnSink {
   public:
     OwnSink() : name_("korvelan_test_" + std::to_string(getpid())) {
+        // pactl is tried again a few times: a server whose queue of new connections is full (many tests
+        // connect at once) refuses one for a moment.
+        const auto pactl = [](const std::string& arguments, std::string* output) {
+            for (int attempt = 1;; ++attempt) {
+                if (RunCommand("pactl " + arguments, output) && !output->empty()) {
+                    return true;
+                }
+                if (attempt == 5) {
+                    return false;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+            }
+        };
         std::string master, index;
-        if (!RunCommand("pactl get-default-sink", &master) || master.empty()) {
+        if (!pactl("get-default-sink", &master)) {
             problem_ = "no sound server answers";
             return;
         }
         master = master.substr(0, master.find('\n'));
-        if (!RunCommand("pactl load-module module-remap-sink sink_name=" + name_ + " master=" + master,
-                        &index) ||
-            index.empty()) {
+        if (!pactl("load-module module-remap-sink sink_name=" + name_ + " master=" + master, &index)) {
             problem_ = "the server refused a sink remapped onto " + master;
             return;
         }

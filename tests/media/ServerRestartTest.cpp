@@ -54,6 +54,9 @@ TEST(SoundServerRestart, CuesAreHeardAgainOnceTheServerIsBack) {
     EXPECT_NO_THROW(platform::PlaySound(player, "sound\\y.wav"));
     EXPECT_NO_THROW(platform::PlaySound(player, "sound\\g.wav"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    // The output tries a refused opening again for a moment; the server comes back once it has given up.
+    const std::string told = "No sound device or sound server answers: the game plays without sound.\n";
+    ASSERT_TRUE(mediatest::WaitFor([&] { return captured.Peek() == told; }, 10s)) << captured.Peek();
 
     ASSERT_TRUE(server.Start());
     SinkMonitor monitor;
@@ -63,7 +66,7 @@ TEST(SoundServerRestart, CuesAreHeardAgainOnceTheServerIsBack) {
     EXPECT_TRUE(monitor.WaitForSound(from, 2s).has_value()) << "not heard after the restart";
     EXPECT_TRUE(player.IsPlaying());
     // The lost server is told once, by the game's own line, and by nothing below it.
-    EXPECT_EQ(captured.Restore(), "No sound device or sound server answers: the game plays without sound.\n");
+    EXPECT_EQ(captured.Restore(), told);
 }
 
 } // namespace

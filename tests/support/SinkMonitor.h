@@ -36,44 +36,27 @@ class SinkMonitor {
     static constexpr int kSilence = 64;
 
     // Records the monitor source named, by default that of the sink new streams play on.
-    explicit SinkMonitor(const std::string& source = "@DEFAULT_MONITOR@") {
-        const std::string device = "--device=" + source;
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) {
-            return;
+    explicit SinkMonitor(const std::string& source = "@DEFAULT_MONITOR@") : device_("--device=" + source) {
+        if (Spawn()) {
+            reader_ = std::thread([this] { Read(); });
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>("parec"),
-                        const_cast<char*>(device.c_str()),
-                        const_cast<char*>("--raw"),
-                        const_cast<char*>("--format=s16le"),
-                        const_cast<char*>("--rate=44100"),
-                        const_cast<char*>("--channels=2"),
-                        const_cast<char*>("--latency-msec=2"),
-                        nullptr};
-        if (posix_spawnp(&pid_, "parec", &actions, nullptr, argv, environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (pid_ < 0) {
-            close(fds[0]);
-            return;
-        }
-        fd_ = fds[0];
-        reader_ = std::thread([this] { Read(); });
     }
 
     ~SinkMonitor() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
+        pid_t pid;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            pid = pid_;
+        }
+        if (pid > 0) {
+            kill(pid, SIGTERM);
         }
         if (reader_.joinable()) {
             reader_.join();
+        }
+        if (pid_ > 0) {
+            waitpid(pid_, nullptr, 0);
         }
         if (fd_ >= 0) {
             close(fd_);
@@ -203,26 +186,80 @@ class SinkMonitor {
         return it == blocks_.end() ? Clock::now() : it->at;
     }
 
+    // Starts parec on the monitor, its output on fd_; false when it cannot run.
+    bool Spawn() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) {
+            return false;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        char* argv[] = {const_cast<char*>("parec"),
+                        const_cast<char*>(device_.c_str()),
+                        const_cast<char*>("--raw"),
+                        const_cast<char*>("--format=s16le"),
+                        const_cast<char*>("--rate=44100"),
+                        const_cast<char*>("--channels=2"),
+                        const_cast<char*>("--latency-msec=2"),
+                        nullptr};
+        pid_t pid = -1;
+        if (posix_spawnp(&pid, "parec", &actions, nullptr, argv, environ) != 0) {
+            pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            return false;
+        }
+        pid_ = pid;
+        fd_ = fds[0];
+        return true;
+    }
+
     void Read() {
         std::vector<char> buffer(4096);
         std::vector<char> carry;
-        for (;;) {
-            const ssize_t n = read(fd_, buffer.data(), buffer.size());
-            const auto now = Clock::now();
-            if (n <= 0) {
+        // A recorder that ends before it delivered anything was most likely refused by a server whose queue
+        // of new connections was full (many tests connect at once): it is started again, a few times.
+        for (int start = 1;; ++start) {
+            bool delivered = false;
+            for (;;) {
+                const ssize_t n = read(fd_, buffer.data(), buffer.size());
+                const auto now = Clock::now();
+                if (n <= 0) {
+                    break;
+                }
+                delivered = true;
+                carry.insert(carry.end(), buffer.begin(), buffer.begin() + n);
+                const std::size_t whole =
+                    carry.size() / (kChannels * sizeof(short)) * (kChannels * sizeof(short));
+                std::lock_guard lock(mutex_);
+                const std::size_t before = samples_.size();
+                samples_.resize(before + whole / sizeof(short));
+                std::copy(carry.begin(), carry.begin() + static_cast<std::ptrdiff_t>(whole),
+                          reinterpret_cast<char*>(samples_.data() + before));
+                carry.erase(carry.begin(), carry.begin() + static_cast<std::ptrdiff_t>(whole));
+                blocks_.push_back({static_cast<std::int64_t>(samples_.size() / kChannels), now});
+                arrived_.notify_all();
+            }
+            if (delivered || start == 5) {
                 break;
             }
-            carry.insert(carry.end(), buffer.begin(), buffer.begin() + n);
-            const std::size_t whole =
-                carry.size() / (kChannels * sizeof(short)) * (kChannels * sizeof(short));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50 * start));
             std::lock_guard lock(mutex_);
-            const std::size_t before = samples_.size();
-            samples_.resize(before + whole / sizeof(short));
-            std::copy(carry.begin(), carry.begin() + static_cast<std::ptrdiff_t>(whole),
-                      reinterpret_cast<char*>(samples_.data() + before));
-            carry.erase(carry.begin(), carry.begin() + static_cast<std::ptrdiff_t>(whole));
-            blocks_.push_back({static_cast<std::int64_t>(samples_.size() / kChannels), now});
-            arrived_.notify_all();
+            if (stopping_) {
+                break;
+            }
+            close(fd_);
+            fd_ = -1;
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+            if (!Spawn()) {
+                break;
+            }
         }
         std::lock_guard lock(mutex_);
         ended_ = true;
@@ -234,7 +271,8 @@ class SinkMonitor {
         Clock::time_point at;
     };
 
-    pid_t pid_ = -1;
+    std::string device_;
+    pid_t pid_ = -1; // the recorder running, and the end of the pipe it writes to
     int fd_ = -1;
     std::thread reader_;
     mutable std::mutex mutex_;
@@ -242,6 +280,7 @@ class SinkMonitor {
     std::vector<short> samples_;
     std::vector<Block> blocks_;
     bool ended_ = false;
+    bool stopping_ = false;
 };
 
 } // namespace testsupport
