@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -37,8 +40,15 @@ ProgramRun Start(const std::string& command) {
     return run;
 }
 
+// Asked a few times: a server whose queue of new connections is full refuses one for a moment.
 bool ServerAnswers() {
-    return std::system("pactl info >/dev/null 2>&1") == 0;
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        if (std::system("pactl info >/dev/null 2>&1") == 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+    }
+    return false;
 }
 
 // Closes arranged to come while the main window's cue plays: each close comes 0 to 150 ms after the output
