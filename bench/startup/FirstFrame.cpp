@@ -94,10 +94,9 @@ class WindowReader {
             return;
         }
         Screen* screen = DefaultScreenOfDisplay(display);
-        XImage* whole =
-            XShmCreateImage(display, DefaultVisualOfScreen(screen), unsigned(DefaultDepthOfScreen(screen)),
-                            ZPixmap, nullptr, &segment_, unsigned(WidthOfScreen(screen)),
-                            unsigned(HeightOfScreen(screen)));
+        XImage* whole = XShmCreateImage(display, DefaultVisualOfScreen(screen),
+                                        unsigned(DefaultDepthOfScreen(screen)), ZPixmap, nullptr, &segment_,
+                                        unsigned(WidthOfScreen(screen)), unsigned(HeightOfScreen(screen)));
         if (whole == nullptr) {
             return;
         }
@@ -115,7 +114,8 @@ class WindowReader {
         XSync(display, False);
         shmctl(segment_.shmid, IPC_RMID, nullptr); // freed when both sides have detached
         // The server's pages of the segment, now: it writes all of them.
-        attached_ = attached_ && XShmGetImage(display, DefaultRootWindow(display), whole, 0, 0, AllPlanes) != 0;
+        attached_ =
+            attached_ && XShmGetImage(display, DefaultRootWindow(display), whole, 0, 0, AllPlanes) != 0;
         whole->data = nullptr;
         XDestroyImage(whole);
     }
