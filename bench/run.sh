@@ -17,6 +17,10 @@
 #     --game); 50 closes of the game during a cue, each to exit 0 and silent, and a close while the sound
 #     server is stopped (SIGSTOP) in the middle of a cue, timed to the exit (media_cue_at_exit).
 # Everything on the screen runs under a private Xvfb with a black root, so an unpainted window reads as black.
+# It never resets (-noreset), as a desktop's server does not when a program starts: by default Xvfb resets
+# whenever its last client leaves, here after every start-up run, reloading its modules and running xkbcomp in
+# a child; after that fork each page of its memory it writes again takes a fault, the framebuffer under a
+# window among them, so the next run would pay for the server's reset, the more the larger its window.
 #
 # Usage: bench/run.sh [BUILD-DIR]     (default: build next to this folder's parent)
 # Environment: RUNS (start-up runs per program, default 9), IDLE_SECONDS (default 20), SKIP_BUILD=1 to measure
@@ -55,7 +59,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of our own: Xvfb picks a free number and tells it through the descriptor.
-Xvfb -displayfd 3 -screen 0 2400x1600x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 2400x1600x24 -nolisten tcp -br -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 started+=("$xvfb_pid")
 for _ in $(seq 100); do
