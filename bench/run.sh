@@ -316,6 +316,10 @@ floor2_ms, _ = median_of("minimal_2x", "painted_ms")
 rows.append((f"Start-up to first painted frame at QT_SCALE_FACTOR=2 (ms, median of {n2})", f"{game2_ms:.1f}",
              f"{floor2_ms:.1f} (label window at 2x)", f"{game2_ms / floor2_ms:.2f}x", "≤ 1.3x",
              verdict(game2_ms / floor2_ms <= 1.3)))
+game2_map, _ = median_of("game_2x", "mapped_ms")
+floor2_map, _ = median_of("minimal_2x", "mapped_ms")
+rows.append(("  of which until the window is mapped (ms)", f"{game2_map:.1f}", f"{floor2_map:.1f}",
+             f"{game2_map / floor2_map:.2f}x", "", ""))
 board2_ms, _ = median_of("minimal_board_2x", "painted_ms")
 rows.append(("  the label window at the board's size (598 x 404) at 2x (ms)", f"{board2_ms:.1f}", f"{floor2_ms:.1f}",
              f"{board2_ms / floor2_ms:.2f}x; the game {game2_ms / board2_ms:.2f}x of it", "", ""))
