@@ -102,6 +102,7 @@ class WindowReader {
         }
         const std::size_t bytes = std::size_t(whole->bytes_per_line) * std::size_t(whole->height);
         segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        capacity_ = bytes;
         void* address = segment_.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(segment_.shmid, nullptr, 0);
         if (address == reinterpret_cast<void*>(-1)) {
             XDestroyImage(whole);
@@ -144,8 +145,8 @@ class WindowReader {
             Forget();
             image_ = XShmCreateImage(display_, attributes.visual, unsigned(attributes.depth), ZPixmap,
                                      segment_.shmaddr, &segment_, width, height);
-            // A window larger than the screen reads only where it is on the screen: not the case here.
-            if (image_ == nullptr || std::size_t(image_->bytes_per_line) * height > Capacity()) {
+            // A window whose pixels would not fit the segment (one larger than the screen) is not read.
+            if (image_ == nullptr || std::size_t(image_->bytes_per_line) * height > capacity_) {
                 Forget();
                 return nullptr;
             }
@@ -154,10 +155,6 @@ class WindowReader {
     }
 
   private:
-    std::size_t Capacity() const {
-        Screen* screen = DefaultScreenOfDisplay(display_);
-        return std::size_t(WidthOfScreen(screen)) * std::size_t(HeightOfScreen(screen)) * 4;
-    }
     void Forget() {
         if (image_ != nullptr) {
             if (attached_) {
@@ -170,6 +167,7 @@ class WindowReader {
 
     Display* display_;
     XShmSegmentInfo segment_{};
+    std::size_t capacity_ = 0; // bytes
     bool attached_ = false;
     XImage* image_ = nullptr;
 };
