@@ -17,6 +17,10 @@
 #     --game); 50 closes of the game during a cue, each to exit 0 and silent, and a close while the sound
 #     server is stopped (SIGSTOP) in the middle of a cue, timed to the exit (media_cue_at_exit).
 # Everything on the screen runs under a private Xvfb with a black root, so an unpainted window reads as black.
+# It never resets (-noreset), as a desktop's server does not when a program starts: by default Xvfb resets
+# whenever its last client leaves, here after every start-up run, reloading its modules and running xkbcomp in
+# a child; after that fork each page of its memory it writes again takes a fault, the framebuffer under a
+# window among them, so the next run would pay for the server's reset, the more the larger its window.
 #
 # Usage: bench/run.sh [BUILD-DIR]     (default: build next to this folder's parent)
 # Environment: RUNS (start-up runs per program, default 9), IDLE_SECONDS (default 20), SKIP_BUILD=1 to measure
@@ -55,7 +59,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of our own: Xvfb picks a free number and tells it through the descriptor.
-Xvfb -displayfd 3 -screen 0 2400x1600x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 2400x1600x24 -nolisten tcp -br -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 started+=("$xvfb_pid")
 for _ in $(seq 100); do
@@ -312,6 +316,10 @@ floor2_ms, _ = median_of("minimal_2x", "painted_ms")
 rows.append((f"Start-up to first painted frame at QT_SCALE_FACTOR=2 (ms, median of {n2})", f"{game2_ms:.1f}",
              f"{floor2_ms:.1f} (label window at 2x)", f"{game2_ms / floor2_ms:.2f}x", "≤ 1.3x",
              verdict(game2_ms / floor2_ms <= 1.3)))
+game2_map, _ = median_of("game_2x", "mapped_ms")
+floor2_map, _ = median_of("minimal_2x", "mapped_ms")
+rows.append(("  of which until the window is mapped (ms)", f"{game2_map:.1f}", f"{floor2_map:.1f}",
+             f"{game2_map / floor2_map:.2f}x", "", ""))
 board2_ms, _ = median_of("minimal_board_2x", "painted_ms")
 rows.append(("  the label window at the board's size (598 x 404) at 2x (ms)", f"{board2_ms:.1f}", f"{floor2_ms:.1f}",
              f"{board2_ms / floor2_ms:.2f}x; the game {game2_ms / board2_ms:.2f}x of it", "", ""))

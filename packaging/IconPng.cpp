@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the program icon as a PNG for the desktop's icon theme, enlarged by a whole factor.
-// Nearest-neighbour scaling keeps every pixel of the 32 x 32 drawing a sharp square, as a player sees it on
-// the window.
+// Writes the program icon as a PNG for the desktop's icon theme: the picture drawn at that size, its pixels
+// as they are. A picture of another size stops the build, so that no size is quietly scaled.
 #include <QImage>
 #include <QString>
 
@@ -9,7 +8,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: icon-png PICTURE.bmp FACTOR OUT.png\n");
+        std::fprintf(stderr, "usage: icon-png PICTURE.bmp SIZE OUT.png\n");
         return 2;
     }
     QImage picture;
@@ -18,14 +17,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool ok = false;
-    const int factor = QString::fromLocal8Bit(argv[2]).toInt(&ok);
-    if (!ok || factor < 1 || factor > 64) {
-        std::fprintf(stderr, "icon-png: the factor must be a whole number from 1 to 64\n");
+    const int size = QString::fromLocal8Bit(argv[2]).toInt(&ok);
+    if (!ok || size < 1) {
+        std::fprintf(stderr, "icon-png: the size must be a whole number of pixels\n");
         return 2;
     }
-    const QImage icon = picture.convertToFormat(QImage::Format_RGB32)
-                            .scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    if (!icon.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+    if (picture.size() != QSize(size, size)) {
+        std::fprintf(stderr, "icon-png: %s is %d x %d, not %d x %d\n", argv[1], picture.width(),
+                     picture.height(), size, size);
+        return 1;
+    }
+    if (!picture.convertToFormat(QImage::Format_RGB32).save(QString::fromLocal8Bit(argv[3]), "PNG")) {
         std::fprintf(stderr, "icon-png: cannot write %s\n", argv[3]);
         return 1;
     }

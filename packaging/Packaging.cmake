@@ -22,22 +22,25 @@ the answer he thinks right, and the audience votes. Questions 5 and 10 are guara
 results are kept in a table. The questions and the game's windows are in Georgian."
 )
 
-# The icon in PNG, made from the program's own 32 x 32 picture; the larger sizes are the same pixels enlarged by
-# a whole factor (nearest neighbour), so that no size is redrawn or blurred.
+# The icon in PNG at the icon theme's sizes, each the program's picture as drawn at that size by tools/artgen
+# (32 x 32 is the picture the window shows at 1x; 64, 128 and 256 are drawn at 2x, 4x and 8x).
 add_executable(icon-png ${CMAKE_CURRENT_LIST_DIR}/IconPng.cpp)
 target_link_libraries(icon-png PRIVATE Qt6::Gui)
 
-set(KORVELAN_ICON_SOURCE ${PROJECT_SOURCE_DIR}/assets/program_icon.bmp)
-set(KORVELAN_ICON_FACTORS 1 2 4 8)
 set(KORVELAN_ICONS "")
-foreach(factor ${KORVELAN_ICON_FACTORS})
-    math(EXPR size "32 * ${factor}")
+foreach(density 1 2 4 8)
+    math(EXPR size "32 * ${density}")
+    if(density EQUAL 1)
+        set(source ${PROJECT_SOURCE_DIR}/assets/program_icon.bmp)
+    else()
+        set(source ${PROJECT_SOURCE_DIR}/assets/program_icon@${density}x.bmp)
+    endif()
     set(icon ${CMAKE_BINARY_DIR}/packaging/icons/${size}x${size}/korvelan.png)
     add_custom_command(
         OUTPUT ${icon}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/icons/${size}x${size}
-        COMMAND icon-png ${KORVELAN_ICON_SOURCE} ${factor} ${icon}
-        DEPENDS icon-png ${KORVELAN_ICON_SOURCE}
+        COMMAND icon-png ${source} ${size} ${icon}
+        DEPENDS icon-png ${source}
         COMMENT "Making the ${size}x${size} program icon"
         VERBATIM
     )

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
@@ -118,9 +119,19 @@ void InstallGeorgianFont() {
         QFont::insertSubstitutions(GeorgianFontFamily, GeorgianFontFamilies());
     }
     // Qt lists every installed font before it resolves the first one: let that happen while the windows are
-    // built. The application waits for the list, if still unfinished, before it goes.
+    // built. Then the game's font is resolved once for a Georgian letter, which makes Qt look up the
+    // families that stand in for it where it lacks a letter: Qt keeps that list for every thread, so the
+    // board's first text (its buttons) finds it ready. The application waits for the helper, if still
+    // unfinished, before it goes.
     if (Helper& filler = FontDatabaseFiller(); !filler.thread.joinable()) {
-        filler.thread = std::thread([] { QFontDatabase::families(); });
+        filler.thread = std::thread([] {
+            QFontDatabase::families();
+            QFont font(GeorgianFontFamilies());
+            font.setPixelSize(13);
+            const QFontMetrics metrics(font);
+            (void)metrics.leading();
+            (void)metrics.horizontalAdvance(ToDisplay("\xC0")); // the letter "ა"
+        });
         qAddPostRoutine(JoinFontDatabaseFiller);
     }
 }

@@ -65,9 +65,29 @@ static_assert(BoardPainter::IconDisplay(game::Lifeline::Phone) == Display::Phone
 
 } // namespace
 
-BoardPainter::BoardPainter() : programIcon_(CompiledPicture(Picture::ProgramIcon)) {
-    Take(Load(1));
+BoardPainter::BoardPainter(qreal ratio) : programIcon_(CompiledPicture(Picture::ProgramIcon)) {
+    Take(SourcesFor(Normalised(ratio)));
     MakeDisplays();
+}
+
+qreal BoardPainter::Normalised(qreal ratio) {
+    ratio = std::clamp(ratio, 1.0, qreal(MaxPictureDensity));
+    // A ratio a hair off a whole one (as a screen's reported scale can be) takes that set as it is.
+    if (std::abs(ratio - std::round(ratio)) < 0.01)
+        ratio = std::round(ratio);
+    return ratio;
+}
+
+BoardPainter::Sources BoardPainter::SourcesFor(qreal ratio) {
+    if (ratio == std::round(ratio))
+        return Load(ratio);
+    auto kept = std::find_if(scaled_.begin(), scaled_.end(),
+                             [ratio](const Sources& sources) { return sources.ratio == ratio; });
+    if (kept == scaled_.end()) {
+        scaled_.push_back(Load(ratio));
+        kept = scaled_.end() - 1;
+    }
+    return *kept;
 }
 
 BoardPainter::Sources BoardPainter::Load(qreal ratio) {
@@ -110,23 +130,10 @@ void BoardPainter::MakeDisplays() {
 }
 
 bool BoardPainter::SetDeviceRatio(qreal ratio) {
-    ratio = std::clamp(ratio, 1.0, qreal(MaxPictureDensity));
-    // A ratio a hair off a whole one (as a screen's reported scale can be) takes that set as it is.
-    if (std::abs(ratio - std::round(ratio)) < 0.01)
-        ratio = std::round(ratio);
+    ratio = Normalised(ratio);
     if (ratio == ratio_)
         return false;
-    if (ratio == std::round(ratio)) {
-        Take(Load(ratio));
-    } else {
-        auto kept = std::find_if(scaled_.begin(), scaled_.end(),
-                                 [ratio](const Sources& sources) { return sources.ratio == ratio; });
-        if (kept == scaled_.end()) {
-            scaled_.push_back(Load(ratio));
-            kept = scaled_.end() - 1;
-        }
-        Take(*kept);
-    }
+    Take(SourcesFor(ratio));
     MakeDisplays();
     // What the displays showed, drawn again at the new density.
     for (int answer = 1; answer <= 4; ++answer)

@@ -38,9 +38,10 @@ inline constexpr int DisplayCount = 8;
 // carries the ratio (QImage::devicePixelRatio), so it is shown at its layout size.
 class BoardPainter {
   public:
-    // Takes the compiled-in source pictures as they are and makes the displays; decodes and copies no
-    // picture.
-    BoardPainter();
+    // Takes the compiled-in source pictures for a screen of `ratio` (as SetDeviceRatio does) and makes the
+    // displays at that ratio; at a whole ratio it decodes and copies no picture. Made at the ratio of the
+    // screen the board is shown on, the painter need not make its displays twice before the first frame.
+    explicit BoardPainter(qreal ratio = 1);
 
     // answer 1..4: copies the answer's region of the look's sheet onto its panel display. Any other answer
     // paints nothing.
@@ -106,6 +107,10 @@ class BoardPainter {
         std::array<QImage, game::LifelineCount> cleanIcons;
     };
     static Sources Load(qreal ratio);
+    // The ratio whose pictures `ratio` takes: 1 up to MaxPictureDensity, whole within 0.01 of a whole one.
+    static qreal Normalised(qreal ratio);
+    // The pictures for a normalised ratio: a set as it is, or one scaled for a fractional ratio, kept.
+    Sources SourcesFor(qreal ratio);
     void Take(const Sources& sources);
 
     qreal ratio_ = 1;

@@ -264,6 +264,10 @@ void BoardWindow::CheckDeviceRatio() {
 
 void BoardWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Its backing store taken in while the board is loaded and painted, before the window first paints.
+    if (!shownOnce_ && !paintedOnce_) {
+        warmer_ = std::make_unique<platform::BackingStoreWarmer>(this);
+    }
     // The pictures for the screen's density before the board is first painted.
     CheckDeviceRatio();
     // Once, when the program shows the window; restoring it from the task bar is no new start.
@@ -286,6 +290,7 @@ void BoardWindow::paintEvent(QPaintEvent* event) {
         // event loop next waits, which a zero timer would not let it do. So the first frame is reported a
         // moment later, once the loop has waited.
         QTimer::singleShot(kFirstFrameSettleMs, this, [this] {
+            warmer_.reset();
             QuestionBox();
             if (onFirstFrame) {
                 onFirstFrame();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/Lifeline.h"
+#include "platform/BackingStore.h"
 #include "platform/MediaPlayer.h"
 #include "ui/ImageView.h"
 #include "ui/LineLabel.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QKeyEvent;
@@ -124,6 +126,7 @@ class BoardWindow : public QWidget {
     QTextEdit* questionBox_ = nullptr;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
+    std::unique_ptr<platform::BackingStoreWarmer> warmer_; // from the first show to the first frame
     qreal toldRatio_ = 0; // the device pixel ratio onDeviceRatio last had, 0 none yet
     bool labelsFitted_ = false;
     bool labelsVisible_ = false;

@@ -16,15 +16,27 @@
 #include "ui/WinWindow.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
 
 #include <optional>
 
 namespace ui {
 
+namespace {
+
+// The device pixel ratio of the screen a new top-level window opens on; the board checks it again when shown.
+qreal StartRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+}
+
+} // namespace
+
 Program::Program()
-    : flow_(pool_, random_, Host()), phone_(flow_, random_, *this, *this), audience_(flow_, random_, Host()),
-      win_(*this) {
+    : painter_(StartRatio()), flow_(pool_, random_, Host()), phone_(flow_, random_, *this, *this),
+      audience_(flow_, random_, Host()), win_(*this) {
     board_ = std::make_unique<ui::BoardWindow>();
     WireBoardWindow();
 }

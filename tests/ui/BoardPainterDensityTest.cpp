@@ -60,6 +60,39 @@ TEST(PainterAtADensity, DisplaysAndPicturesKeepTheirLayoutSizeInTheScreensPixels
     }
 }
 
+// Made at a ratio, the painter is the one made at 1 and then set to that ratio: the same set (read in place
+// at a whole ratio), the same displays, the same painting, and nothing to change when the ratio is told
+// again.
+TEST(PainterAtADensity, MadeAtARatioIsThePainterSetToIt) {
+    for (const double ratio : {1.0, 2.0, 3.0, 1.5, 1.25, 0.5, 1.996, 4.0}) {
+        SCOPED_TRACE(ratio);
+        BoardPainter made(ratio);
+        BoardPainter set;
+        set.SetDeviceRatio(ratio);
+        EXPECT_EQ(made.DeviceRatio(), set.DeviceRatio());
+        EXPECT_FALSE(made.SetDeviceRatio(ratio));
+        if (made.DeviceRatio() == std::round(made.DeviceRatio())) {
+            EXPECT_EQ(made.HostPicture().constBits(),
+                      ui::CompiledPicture(ui::Picture::Host, int(made.DeviceRatio())).constBits());
+        }
+        EXPECT_EQ(made.QuestionFrame(), set.QuestionFrame());
+        EXPECT_EQ(made.HostPicture(), set.HostPicture());
+        for (BoardPainter* painter : {&made, &set}) {
+            painter->PaintAnswerPanel(1, PanelLook::PanelChosen);
+            for (int n = 2; n <= 4; ++n)
+                painter->PaintAnswerPanel(n, PanelLook::PanelPlain);
+            painter->RestoreLifelineIcons();
+            painter->CrossOutLifeline(Lifeline::Phone);
+            painter->ShowLadder(7);
+        }
+        for (int d = 0; d < ui::DisplayCount; ++d) {
+            EXPECT_EQ(made.Image(Display(d)).devicePixelRatio(), set.Image(Display(d)).devicePixelRatio())
+                << d;
+            EXPECT_EQ(made.Image(Display(d)), set.Image(Display(d))) << d;
+        }
+    }
+}
+
 TEST(PainterAtADensity, RatiosOutsideTheSetsAndAHairOffAWholeOneTakeTheNearestSet) {
     BoardPainter painter;
     EXPECT_FALSE(painter.SetDeviceRatio(1.004)); // still 1

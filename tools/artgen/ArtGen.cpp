@@ -2,6 +2,8 @@
 // artgen: draws the board's pictures and writes them as uncompressed BMP files, plus preview.png, a composite
 // of all of them (the board as the player first sees it, then every source picture). Each picture is drawn
 // three times, for screens of 1, 2 and 3 device pixels per layout pixel: NAME.bmp, NAME@2x.bmp, NAME@3x.bmp.
+// The program icon is drawn also at 4x and 8x (128 and 256 pixels), the larger sizes the desktop's icon theme
+// installs (program_icon@4x.bmp, program_icon@8x.bmp); the program itself compiles in the three sets only.
 //
 //   QT_QPA_PLATFORM=offscreen artgen <assets folder>
 //
@@ -22,6 +24,9 @@ namespace {
 
 namespace g = ui::geometry;
 using namespace artgen;
+
+// The icon theme's sizes beyond the three sets: 128 and 256 pixels.
+constexpr int kInstalledIconDensities[] = {4, 8};
 
 void Write(const QImage& image, const QString& path) {
     QImageWriter writer(path, "bmp");
@@ -128,6 +133,10 @@ int main(int argc, char** argv) {
                 if (!preview.write(Preview(d)))
                     throw std::runtime_error("cannot write preview.png");
             }
+        }
+        for (const int density : kInstalledIconDensities) {
+            Write(ToIndexed(DrawProgramIcon(density), 16),
+                  dir.filePath(QStringLiteral("program_icon@%1x.bmp").arg(density)));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "artgen: %s\n", e.what());

@@ -19,6 +19,7 @@ QImage DrawAnswerSheet(Sheet sheet, int density);
 // lit: the red-backed ladder the lit bands are cut from; otherwise the black one.
 QImage DrawLadder(bool lit, int density);
 QImage DrawLifelineIcon(game::Lifeline lifeline, int density);
+// Any density from 1 up: the desktop's icon theme takes it at 4x and 8x too.
 QImage DrawProgramIcon(int density);
 QImage DrawHost(int density);
 
