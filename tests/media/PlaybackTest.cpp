@@ -279,6 +279,9 @@ TEST_F(Playback, ClosedCuesLeaveNoBufferOrSourceBehind) {
     platform::MediaPlayer main, audience;
     platform::PlaySound(main, "sound\\low.wav");
     platform::PlaySound(audience, "sound\\high.wav");
+    // Both heard: the output is open, and what opening it costs (the library's device and context, several
+    // MB) lies before the count, however late the busy machine let the sound thread open it.
+    ASSERT_EQ(WaitForTones({{kLow, true}, {kHigh, true}}), "");
     main.Close();
     audience.Close();
     const long long before = HeapInUse();
