@@ -2,6 +2,7 @@
 // The 2x and 3x pictures against the 1x ones: the same drawing (scaled down they match it), drawn anew at
 // their density (not the 1x pixels made bigger), in place in the program, and keeping what the painting
 // relies on at their scale.
+#include "ImageCompare.h"
 #include "PictureTestSupport.h"
 
 #include <QFile>
@@ -11,80 +12,13 @@
 
 namespace {
 
+using namespace imagecompare;
 using namespace picturetest;
 
 QString DenseFile(const char* name, int density) {
     QString file = QString::fromLatin1(name);
     file.insert(file.lastIndexOf(QLatin1Char('.')), QStringLiteral("@%1x").arg(density));
     return QStringLiteral(KORVELAN_ASSETS_DIR "/") + file;
-}
-
-// Each density x density block averaged into one pixel: the exact area average at a whole factor.
-QImage AreaAverage(const QImage& image, int factor) {
-    QImage out(image.width() / factor, image.height() / factor, QImage::Format_RGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        for (int x = 0; x < out.width(); ++x) {
-            int r = 0, gr = 0, b = 0;
-            for (int dy = 0; dy < factor; ++dy)
-                for (int dx = 0; dx < factor; ++dx) {
-                    const QRgb c = image.pixel(x * factor + dx, y * factor + dy);
-                    r += qRed(c), gr += qGreen(c), b += qBlue(c);
-                }
-            const int n = factor * factor;
-            out.setPixel(x, y, qRgb((r + n / 2) / n, (gr + n / 2) / n, (b + n / 2) / n));
-        }
-    }
-    return out;
-}
-
-QImage NearestUpscale(const QImage& image, int factor) {
-    QImage out(image.width() * factor, image.height() * factor, QImage::Format_RGB32);
-    for (int y = 0; y < out.height(); ++y)
-        for (int x = 0; x < out.width(); ++x)
-            out.setPixel(x, y, image.pixel(x / factor, y / factor));
-    return out;
-}
-
-// Each pixel the mean of its 3 x 3 neighbourhood (edges repeated): what the eye takes in of lines one pixel
-// wide, so a line drawn on the finer grid and the 1x line compare alike.
-QImage Blur(const QImage& image) {
-    QImage out(image.size(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            int r = 0, gr = 0, b = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const QRgb c = image.pixel(std::clamp(x + dx, 0, image.width() - 1),
-                                               std::clamp(y + dy, 0, image.height() - 1));
-                    r += qRed(c), gr += qGreen(c), b += qBlue(c);
-                }
-            out.setPixel(x, y, qRgb((r + 4) / 9, (gr + 4) / 9, (b + 4) / 9));
-        }
-    }
-    return out;
-}
-
-int ChannelDistance(QRgb a, QRgb b) {
-    return std::max(
-        {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
-
-// The mean, over all pixels, of the largest channel difference, in 0..255.
-double MeanDistance(const QImage& a, const QImage& b) {
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            sum += ChannelDistance(a.pixel(x, y), b.pixel(x, y));
-    return sum / (double(a.width()) * a.height());
-}
-
-// The pixels whose largest channel difference exceeds `threshold`.
-int Differing(const QImage& a, const QImage& b, int threshold) {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += ChannelDistance(a.pixel(x, y), b.pixel(x, y)) > threshold;
-    return count;
 }
 
 constexpr int kDensities[] = {2, 3};
